@@ -1,0 +1,97 @@
+#include "MonthGrid.h"
+
+#include "events/EventTables.h"
+#include "platform/Locale.h"
+
+namespace kalvero {
+
+bool isShowableDay(TDateTime date) {
+    const int year = DecodeDate(date).year;
+    return year >= 1 && year <= 9999;
+}
+
+QString monthCaption(TDateTime date, const Locale& locale) {
+    const YearMonthDay ymd = DecodeDate(date);
+    return locale.longMonthNames.value(ymd.month - 1) + u' ' + QString::number(ymd.year);
+}
+
+void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& tables,
+                          const CalendarColors& colors, const Locale& locale) {
+    const YearMonthDay shown = DecodeDate(date);
+    const TDateTime first = TDateTime(qint64(date) - (shown.day - 1));
+    TDateTime d = first - (DayOfWeek(first) - 1);
+    const TDateTime todayDay = DateOf(today);
+
+    FirstDayCol = 0;
+    int occurrence = 0;
+    int dayCount = 0;
+    for (int row = 1; row < kGridRows; ++row) {
+        for (int col = 1; col < kGridCols; ++col, d += 1) {
+            if (occurrence > 0 && ++dayCount > 7) {
+                ++occurrence;
+                dayCount = 1;
+            }
+            TCalCell& cell = CalCells[col][row];
+            cell = TCalCell{};
+            cell.CellDate = d;
+            TColor text = colors.CalNoMonthColor;
+            TColor back = colors.CalBackColor;
+
+            if (!isShowableDay(d)) {
+                // The day before 1 January 1 exists on no calendar the tables know.
+                CellTexts[col][row].clear();
+                cell.CellTextColor = text;
+                cell.CellBackColor = back;
+                continue;
+            }
+            const YearMonthDay ymd = DecodeDate(d);
+            const int weekday = DayOfWeek(d);
+            const bool inMonth = ymd.year == shown.year && ymd.month == shown.month;
+            CellTexts[col][row] = QString::number(ymd.day);
+
+            if (inMonth) {
+                if (FirstDayCol == 0) {
+                    FirstDayCol = col;
+                    occurrence = 1;
+                    dayCount = 1;
+                }
+                text = colors.CalMonthColor;
+            }
+            if (!tables.WeekEvents[0][weekday].isEmpty())
+                text = colors.WeekEventColor;
+            if (occurrence >= 1 && occurrence <= 4 && inMonth &&
+                !tables.WeekEvents[occurrence][weekday].isEmpty()) {
+                text = colors.BiEventColor;
+                cell.IsNth = true;
+                cell.Nth = occurrence;
+            }
+            if (!tables.MonthEvents[ymd.day].isEmpty())
+                text = colors.MonthEventColor;
+            if (d == todayDay) {
+                back = colors.CalTodayColor;
+                TodayCell = QPoint(col, row);
+            }
+            if (!tables.YearEvents[ymd.month][ymd.day].isEmpty())
+                text = colors.YearEventColor;
+            if (!tables.OnceEvents.isEmpty() && tables.OnceEvents.indexOfName(DateToStr(d, locale)) >= 0)
+                text = colors.OnceEventColor;
+            cell.CellTextColor = text;
+            cell.CellBackColor = back;
+        }
+    }
+}
+
+void MonthGrid::SetCalborders(const CalendarColors& colors, const Locale& locale) {
+    for (int col = 1; col < kGridCols; ++col)
+        CellTexts[col][0] = locale.shortDayNames.value(col - 1);
+    for (int col = 0; col < kGridCols; ++col) {
+        CalCells[col][0].CellTextColor = colors.CalWeekDayColor;
+        CalCells[col][0].CellBackColor = colors.CalBackColor;
+    }
+    for (int row = 1; row < kGridRows; ++row) {
+        CalCells[0][row].CellTextColor = clNavy;
+        CalCells[0][row].CellBackColor = colors.CalBackColor;
+    }
+}
+
+} // namespace kalvero

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CalendarColors.h"
+#include "platform/DateTime.h"
+
+#include <QPoint>
+#include <QString>
+
+namespace kalvero {
+
+struct EventTables;
+struct Locale;
+
+// What one grid cell shows.
+struct TCalCell {
+    TDateTime CellDate = 0;
+    TColor CellTextColor = 0;
+    TColor CellBackColor = 0;
+    bool IsNth = false; // an n-th weekday event of the shown month falls here
+    int Nth = 0;        // its occurrence 1..4 while IsNth
+};
+
+inline constexpr int kGridCols = 8; // the margin column 0, then Sunday .. Saturday
+inline constexpr int kGridRows = 7; // the weekday header row 0, then six weeks
+
+// The month grid without its widget: the cell records and texts, and which
+// cell shows today.
+class MonthGrid {
+public:
+    TCalCell CalCells[kGridCols][kGridRows];
+    QString CellTexts[kGridCols][kGridRows];
+    QPoint TodayCell{0, 0};
+    int FirstDayCol = 0;
+
+    // Lays out the month of `date` in rows 1..6: dates, day numbers, colours,
+    // n-th weekday marks, and TodayCell when today is among the days shown.
+    void ShowMonth(TDateTime date, TDateTime today, const EventTables& tables,
+                   const CalendarColors& colors, const Locale& locale);
+
+    // The weekday header and the colours of the header row and margin column.
+    void SetCalborders(const CalendarColors& colors, const Locale& locale);
+};
+
+// The month's full name, a blank and the year: "March 2024".
+QString monthCaption(TDateTime date, const Locale& locale);
+
+// Whether a cell date is a real day (the grid can show the day before 1 January 1).
+bool isShowableDay(TDateTime date);
+
+} // namespace kalvero

@@ -1,0 +1,81 @@
+#include "EventScanner.h"
+
+#include "platform/Convert.h"
+#include "platform/Locale.h"
+
+namespace kalvero {
+
+int Daytoint(QStringView dayName, const Locale& locale) {
+    const QString wanted = lowerAsciiLetters(dayName);
+    int result = 0;
+    for (int i = 1; i <= 7; ++i) {
+        if (lowerAsciiLetters(locale.shortDayNames.value(i - 1)) == wanted)
+            result = i;
+    }
+    return result;
+}
+
+namespace {
+
+void addText(QString& entry, QStringView text) {
+    entry += text;
+    entry += u'~';
+}
+
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+void scanLine(QStringView line, EventTables& t, const Locale& locale) {
+    const qsizetype p = line.indexOf(u'=') + 1; // 1-based, 0 when there is none
+    switch (p) {
+    case 3: { // dd=text: every month
+        const int day = StrToInt(line.mid(0, 2));
+        if (inRange(day, 1, 31))
+            addText(t.MonthEvents[day], line.mid(3));
+        break;
+    }
+    case 4: { // ddd=text: every week
+        const int weekday = Daytoint(line.mid(0, 3), locale);
+        if (weekday >= 1)
+            addText(t.WeekEvents[0][weekday], line.mid(4));
+        break;
+    }
+    case 5: { // nddd=text: the n-th such weekday of every month
+        const int weekday = Daytoint(line.mid(1, 3), locale);
+        const int n = StrToIntDef(line.mid(0, 1), 0);
+        if (weekday < 1 || n < 1 || n > 4)
+            break;
+        addText(t.WeekEvents[n][weekday], line.mid(5));
+        break;
+    }
+    case 6: { // mm?dd=text: every year; the third character is never read
+        const int month = StrToInt(line.mid(0, 2));
+        const int day = StrToInt(line.mid(3, 2));
+        if (inRange(month, 1, 12) && inRange(day, 1, 31))
+            addText(t.YearEvents[month][day], line.mid(6));
+        break;
+    }
+    case 11: // a ten-character date key: once
+        t.OnceEvents.addText(line.mid(0, 10), line.mid(11));
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTables& tables,
+                const Locale& locale, const std::function<void()>& afterOnceCleared) {
+    tables.OnceEvents.clear();
+    if (afterOnceCleared)
+        afterOnceCleared();
+    tables.ClearEventArrays();
+    scanList = editorLines;
+    const qsizetype count = scanList.size();
+    for (qsizetype i = 0; i < count; ++i)
+        scanLine(QStringView(scanList[i]).left(kMaxScannedLineLength), tables, locale);
+}
+
+} // namespace kalvero

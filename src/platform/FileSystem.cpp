@@ -1,0 +1,39 @@
+#include "FileSystem.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kalvero {
+
+bool LocalFileSystem::exists(const QString& path) const {
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QByteArray LocalFileSystem::read(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(path);
+    return file.readAll();
+}
+
+void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
+    const QFileInfo info(path);
+    // The owner's write bit counts even for root, who may write anything.
+    if (info.exists() &&
+        (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+        throw EFCreateError(path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(path);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        throw EWriteError();
+    }
+    if (!file.commit())
+        throw EWriteError();
+}
+
+} // namespace kalvero
