@@ -1,0 +1,720 @@
+#include "TKalveroF.h"
+
+#include "CalGrid.h"
+#include "ColorBox.h"
+#include "ColorConvert.h"
+#include "DockSplitter.h"
+#include "Glyphs.h"
+#include "HelpSystem.h"
+#include "events/EventScanner.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QTextBrowser>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace kalvero {
+
+const QString TKalveroF::OpenDialog1Filter = QStringLiteral("Message Files|*.wav|Events Files|*.txt");
+const QString TKalveroF::OpenPictureDialog1Filter = QStringLiteral(
+    "All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
+    "CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
+    "(*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Enhanced Metafiles "
+    "(*.emf)|*.emf|Metafiles (*.wmf)|*.wmf");
+
+namespace {
+
+const QString kDesignFont = QStringLiteral("MS Sans Serif");
+
+// Windows' hints break lines with CR LF; a tooltip wants LF.
+QString hint(const char* first, const char* second = nullptr) {
+    QString text = QString::fromLatin1(first);
+    if (second)
+        text += u'\n' + QString::fromLatin1(second);
+    return text;
+}
+
+} // namespace
+
+TKalveroF::TKalveroF(WindowServices services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)) {
+    if (!services_.clock) {
+        ownClock_ = std::make_unique<SystemClock>();
+        services_.clock = ownClock_.get();
+    }
+    if (!services_.files) {
+        ownFiles_ = std::make_unique<LocalFileSystem>();
+        services_.files = ownFiles_.get();
+    }
+    if (!services_.dialogs) {
+        ownDialogs_ = std::make_unique<QtDialogs>(this);
+        services_.dialogs = ownDialogs_.get();
+    }
+    if (!services_.help) {
+        ownHelp_ = std::make_unique<HelpBrowser>(this);
+        services_.help = ownHelp_.get();
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    designScale_ = screen ? screen->logicalDotsPerInchY() / 120.0 : 0.8;
+
+    setObjectName(QStringLiteral("KalveroF"));
+    setWindowTitle(QStringLiteral("Kalvero 7"));
+    setWindowIcon(applicationIcon());
+    QFont font(kDesignFont);
+    font.setPixelSize(dpx(13));
+    setFont(font);
+
+    buildToolBar();
+    buildMenus();
+    buildPanels();
+    connectHandlers();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { guarded([this] { Timer1Timer(); }); });
+    Timer1->start();
+
+    FormCreate();
+}
+
+TKalveroF::~TKalveroF() = default;
+
+int TKalveroF::dpx(int designValue) const {
+    return qRound(designValue * designScale_);
+}
+
+void TKalveroF::buildToolBar() {
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar1->setFixedHeight(dpx(29));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    auto separator = [this](const char* name) {
+        QAction* s = ToolBar1->addSeparator();
+        s->setObjectName(QString::fromLatin1(name));
+    };
+    auto button = [this](const char* name, const QString& text, int image) {
+        auto* a = new QAction(toolbarGlyph(image), text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setToolTip(text);
+        a->setStatusTip(text);
+        ToolBar1->addAction(a);
+        ToolBar1->widgetForAction(a)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        return a;
+    };
+    separator("ToolButton1");
+    goNow = button("goNow", hint("Today"), 0);
+    separator("ToolButton5");
+    goPrevYear = button("goPrevYear", hint("Previous Year"), 7);
+    goPrevMonth = button("goPrevMonth", hint("Previous Month"), 1);
+    goNextMonth = button("goNextMonth", hint("Next Month"), 2);
+    goNextYear = button("goNextYear", hint("Next Year"), 6);
+    separator("ToolButton7");
+    separator("ToolButton6");
+    goSave = button("goSave", hint("Save All Events"), 3);
+    goSwitch = button("goSwitch", hint("Switch between Events Editor", "and the Event Viewer"), 4);
+    separator("ToolButton2");
+    goSettings = new QToolButton(ToolBar1);
+    goSettings->setObjectName(QStringLiteral("goSettings"));
+    goSettings->setIcon(toolbarGlyph(10));
+    goSettings->setToolTip(hint("Kalvero Settings"));
+    goSettings->setAccessibleName(hint("Kalvero Settings"));
+    goSettings->setAutoRaise(true);
+    goSettings->setPopupMode(QToolButton::MenuButtonPopup);
+    ToolBar1->addWidget(goSettings);
+    separator("ToolButton4");
+    goStop = button("goStop", hint("Stop Playing Message"), 14);
+    separator("ToolButton11");
+    ToolButton3 = button("ToolButton3", hint("Show Help"), 8);
+}
+
+void TKalveroF::buildMenus() {
+    auto item = [this](QMenu* menu, const char* name, const char* caption, bool checkable = false,
+                       bool checked = false) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(checkable);
+        a->setChecked(checked);
+        return a;
+    };
+    settings = new QMenu(this);
+    settings->setObjectName(QStringLiteral("settings"));
+    settings->setToolTipsVisible(true);
+    Image2 = item(settings, "Image2", "Set &Image");
+    Calendar1 = settings->addMenu(QStringLiteral("&Calendar Colors"));
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->menuAction()->setObjectName(QStringLiteral("Calendar1Action"));
+    BackcolorCalendar1 = item(Calendar1, "BackcolorCalendar1", "&Back...");
+    Month1 = item(Calendar1, "Month1", "&Month...");
+    NoMonth1 = item(Calendar1, "NoMonth1", "&No Month...");
+    Today1 = item(Calendar1, "Today1", "&Today...");
+    WeekDay1 = item(Calendar1, "WeekDay1", "&WeekDay...");
+    Backcolor1 = item(settings, "Backcolor1", "&Backcolor Events...");
+    Font1 = item(settings, "Font1", "Font...");
+    Display1 = item(settings, "Display1", "&Display Image", true, true);
+    Legend1 = item(settings, "Legend1", "&Legend", true, true);
+    AutoMessage1 = item(settings, "AutoMessage1", "&Play Messages", true, true);
+    settings->addSeparator()->setObjectName(QStringLiteral("N2"));
+    RandomMessage1 = item(settings, "RandomMessage1", "&Random Events", true, false);
+    LoadRandom1 = item(settings, "LoadRandom1", "Load Random");
+    SaveRandom1 = item(settings, "SaveRandom1", "Save Random");
+    goSettings->setMenu(settings);
+
+    Allpopup = new QMenu(this);
+    Allpopup->setObjectName(QStringLiteral("Allpopup"));
+    InsertMessage1 = item(Allpopup, "InsertMessage1", "&Insert Message");
+    RecordMessage1 = item(Allpopup, "RecordMessage1", "&Record Message");
+    AppendEvents1 = item(Allpopup, "AppendEvents1", "&Append Events");
+    Allpopup->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Replace1 = item(Allpopup, "Replace1", "Replace...");
+    ReplaceChar1 = item(Allpopup, "ReplaceChar1", "Replace Char");
+}
+
+void TKalveroF::buildPanels() {
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    setCentralWidget(central);
+
+    // The picture panel at the right, with its splitter left of it.
+    ScrollBox1 = new QScrollArea(central);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFixedWidth(dpx(299));
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setAccessibleName(QStringLiteral("Month picture"));
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->resize(dpx(105), dpx(105));
+    ScrollBox1->setWidget(Image1);
+    Splitter1 = new DockSplitter(Qt::Vertical, ScrollBox1, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setFixedWidth(qMax(1, dpx(3)));
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    row->addWidget(Panel1, 1);
+    row->addWidget(Splitter1);
+    row->addWidget(ScrollBox1);
+    auto* left = new QVBoxLayout(Panel1);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+
+    // The calendar panel: header, grid, legend.
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* cal = new QVBoxLayout(Panel2);
+    cal->setContentsMargins(0, 0, 0, 0);
+    cal->setSpacing(0);
+
+    Panel3 = new QWidget(Panel2);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedHeight(dpx(33));
+    Panel3->installEventFilter(this);
+    CalLabel = new QLabel(QStringLiteral("Month"), Panel3);
+    CalLabel->setObjectName(QStringLiteral("CalLabel"));
+    QFont labelFont(kDesignFont);
+    labelFont.setPixelSize(dpx(13));
+    labelFont.setBold(true);
+    CalLabel->setFont(labelFont);
+    QPalette labelPalette = CalLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, toQColor(clNavy));
+    CalLabel->setPalette(labelPalette);
+    CalLabel->move(dpx(16), dpx(8));
+    CalLabel->adjustSize();
+    ydate = new QLineEdit(Panel3);
+    ydate->setObjectName(QStringLiteral("ydate"));
+    ydate->setToolTip(QStringLiteral("Date"));
+    ydate->setAccessibleName(QStringLiteral("Date"));
+    ydate->resize(dpx(125), dpx(24));
+    QPalette datePalette = ydate->palette();
+    datePalette.setColor(QPalette::Base, datePalette.color(QPalette::Button));
+    ydate->setPalette(datePalette);
+    ydate->installEventFilter(this);
+
+    Cal = new CalGrid(Panel2);
+    Cal->setObjectName(QStringLiteral("Cal"));
+    Cal->setAccessibleName(QStringLiteral("Month grid"));
+    Cal->setDefaultColWidth(dpx(40));
+    Cal->setDefaultRowHeight(dpx(24));
+    Cal->installEventFilter(this);
+
+    LegendPanel = new QWidget(Panel2);
+    LegendPanel->setObjectName(QStringLiteral("LegendPanel"));
+    LegendPanel->setFixedHeight(dpx(24));
+    QFont legendFont(kDesignFont);
+    legendFont.setPixelSize(dpx(13));
+    legendFont.setBold(true);
+    auto legendButton = [&](const char* name, const char* caption, int x, const QString& tip) {
+        auto* b = new QToolButton(LegendPanel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(caption));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        b->setFont(legendFont);
+        b->setGeometry(dpx(x), dpx(2), dpx(49), dpx(17));
+        return b;
+    };
+    goOnce = legendButton("goOnce", "Once", 16, hint("Change the Once Only", "event color"));
+    goYear = legendButton("goYear", "Year", 72, hint("Change the Yearly", "event color"));
+    goMonth = legendButton("goMonth", "Month", 128, hint("Change the Monthly", "event color"));
+    goWeek = legendButton("goWeek", "Week", 184, hint("Change the weekly", "event color"));
+    goBi = legendButton("goBi", "Bi", 240, hint("Change the Nth Weekday", "event color"));
+    cboColor = new ColorBox(16, LegendPanel);
+    cboColor->setObjectName(QStringLiteral("cboColor"));
+    cboColor->setToolTip(QStringLiteral("Legend Color"));
+    cboColor->setAccessibleName(QStringLiteral("Legend Color"));
+    cboColor->setGeometry(dpx(296), 0, dpx(41), dpx(22));
+    cboColor->addItems({u"clBlack"_qs, u"clMaroon"_qs, u"clGreen"_qs, u"clOlive"_qs, u"clNavy"_qs,
+                        u"clPurple"_qs, u"clTeal"_qs, u"clGray"_qs, u"clSilver"_qs, u"clRed"_qs,
+                        u"clLime"_qs, u"clYellow"_qs, u"clBlue"_qs, u"clFuchsia"_qs, u"clAqua"_qs,
+                        u"clWhite"_qs});
+    cboColor->setCurrentIndex(-1);
+    cboColor->setDrawItemHandler(
+        [this](QPainter& p, int index, const QRect& r) { cboColorDrawItem(p, index, r); });
+
+    cal->addWidget(Panel3);
+    cal->addWidget(Cal, 1);
+    cal->addWidget(LegendPanel);
+
+    // The events panel: the two memos in one place, the label under them.
+    EventsPanel = new QWidget(Panel1);
+    EventsPanel->setObjectName(QStringLiteral("EventsPanel"));
+    EventsPanel->setFixedHeight(dpx(132));
+    auto* events = new QVBoxLayout(EventsPanel);
+    events->setContentsMargins(0, 0, 0, 0);
+    events->setSpacing(0);
+    memoStack = new QStackedWidget(EventsPanel);
+    AllEvents = new QPlainTextEdit(QStringLiteral("AllEvents"), memoStack);
+    AllEvents->setObjectName(QStringLiteral("AllEvents"));
+    AllEvents->setAccessibleName(QStringLiteral("Events Editor"));
+    AllEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
+    AllEvents->setContextMenuPolicy(Qt::CustomContextMenu);
+    QPalette editorPalette = AllEvents->palette();
+    editorPalette.setColor(QPalette::Base, editorPalette.color(QPalette::Button));
+    AllEvents->setPalette(editorPalette);
+    DayEvents = new QPlainTextEdit(QStringLiteral("DayEvents"), memoStack);
+    DayEvents->setObjectName(QStringLiteral("DayEvents"));
+    DayEvents->setAccessibleName(QStringLiteral("Events"));
+    DayEvents->setReadOnly(true);
+    DayEvents->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    DayEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoStack->addWidget(AllEvents);
+    memoStack->addWidget(DayEvents);
+    memoStack->setCurrentWidget(DayEvents);
+    EventsLabel = new QLabel(QStringLiteral("Events"), EventsPanel);
+    EventsLabel->setObjectName(QStringLiteral("EventsLabel"));
+    EventsLabel->setAlignment(Qt::AlignCenter);
+    EventsLabel->setFixedHeight(dpx(16));
+    EventsLabel->setAutoFillBackground(true);
+    QFont eventsFont(kDesignFont);
+    eventsFont.setPixelSize(dpx(13));
+    EventsLabel->setFont(eventsFont);
+    QPalette eventsPalette = EventsLabel->palette();
+    eventsPalette.setColor(QPalette::Window, Qt::black);
+    eventsPalette.setColor(QPalette::WindowText, Qt::yellow);
+    EventsLabel->setPalette(eventsPalette);
+    events->addWidget(memoStack, 1);
+    events->addWidget(EventsLabel);
+
+    Splitter2 = new DockSplitter(Qt::Horizontal, EventsPanel, Panel1);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setFixedHeight(qMax(1, dpx(1)));
+    left->addWidget(Panel2, 1);
+    left->addWidget(Splitter2);
+    left->addWidget(EventsPanel);
+
+    // Keyboard focus: the grid, the colour box, the date box; then the memos.
+    setTabOrder(Cal, cboColor);
+    setTabOrder(cboColor, ydate);
+    setTabOrder(ydate, AllEvents);
+    setTabOrder(AllEvents, DayEvents);
+}
+
+void TKalveroF::connectHandlers() {
+    auto on = [this](QAction* action, void (TKalveroF::*handler)()) {
+        connect(action, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+    };
+    on(goNow, &TKalveroF::goNowClick);
+    on(goPrevYear, &TKalveroF::goPrevYearClick);
+    on(goPrevMonth, &TKalveroF::goPrevMonthClick);
+    on(goNextMonth, &TKalveroF::goNextMonthClick);
+    on(goNextYear, &TKalveroF::goNextYearClick);
+    on(ToolButton3, &TKalveroF::ToolButton3Click);
+    on(RandomMessage1, &TKalveroF::RandomMessage1Click);
+    on(LoadRandom1, &TKalveroF::LoadRandom1Click);
+    on(SaveRandom1, &TKalveroF::SaveRandom1Click);
+    connect(AllEvents, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { Allpopup->popup(AllEvents->mapToGlobal(pos)); });
+    connect(Cal, &CalGrid::mouseReleased, this, [this] { guarded([this] { CalMouseUp(); }); });
+    Cal->setDrawCellHandler(
+        [this](QPainter& p, int col, int row, const QRect& r) { CalDrawCell(p, col, row, r); });
+}
+
+bool TKalveroF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Cal && event->type() == QEvent::Resize) {
+        Panel2Resize();
+    } else if (watched == Panel3 && event->type() == QEvent::Resize) {
+        placeHeaderControls();
+    } else if (watched == ydate && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            QChar typed(u'\r');
+            guarded([&] { ydateKeyPress(typed); });
+            return typed.isNull();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKalveroF::placeHeaderControls() {
+    // The date box keeps its distance from the right edge.
+    ydate->move(qMax(dpx(16) + CalLabel->width(), Panel3->width() - dpx(16) - ydate->width()),
+                dpx(4));
+}
+
+bool TKalveroF::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void TKalveroF::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// ---- Start-up, clock, help, close ----
+
+void TKalveroF::FormCreate() {
+    const QString program = services_.programPath.isEmpty()
+                                ? QCoreApplication::applicationFilePath()
+                                : services_.programPath;
+    ExePath = folderOf(program);
+    IniName = iniNameFor(program);
+    guarded([this] { LoadSettings(); });
+    SetCalborders();
+    // Dates as text use "mm/dd/yyyy" with the locale's separator from here on.
+    EventsFile = ExePath + QStringLiteral("Kalvero.txt");
+    guarded([this] {
+        if (!files().exists(EventsFile))
+            return;
+        const QString text = readTextFile(EventsFile, eventsEncoding);
+        // Every line end becomes one line break of the editor.
+        const bool finalBreak = text.endsWith(u'\n') || text.endsWith(u'\r');
+        QString editorText = splitLines(text).join(u'\n');
+        if (finalBreak)
+            editorText += u'\n';
+        AllEvents->setPlainText(editorText);
+    });
+    EditMode = false;
+    ScanList.clear();
+    RandomList.clear();
+    tables.OnceEvents.clear();
+    guarded([this] {
+        const QString path = ExePath + QStringLiteral("RandomEvents.txt");
+        if (files().exists(path))
+            RandomList = splitLines(readTextFile(path, randomEncoding));
+    });
+    guarded([this] { ScanEvents(); });
+    PlayList.clear();
+    // A month picture that fails to load is reported; the month is shown all the same.
+    if (!guarded([this] { ShowMonth(clock().now()); })) {
+        const bool pictures = ShowImages;
+        ShowImages = false;
+        guarded([this] { ShowMonth(clock().now()); });
+        ShowImages = pictures;
+    }
+    Cal->setCol(grid.TodayCell.x());
+    Cal->setRow(grid.TodayCell.y());
+    ydate->setText(DateToStr(clock().today(), locale()));
+    CurrentDate = clock().today();
+}
+
+void TKalveroF::FormActivate() {
+    if (Cal->tag() != 0)
+        return;
+    Cal->setTag(1);
+    guarded([this] { CalClick(); });
+}
+
+void TKalveroF::Timer1Timer() {
+    setWindowTitle(QStringLiteral("Kalvero 7         ") +
+                   FormatDateTime(u"d-mmm-yyyy  h:nn:ss", clock().now(), locale()));
+}
+
+void TKalveroF::ToolButton3Click() {
+    services_.help->showTopic(ExePath + QStringLiteral("Kalvero.hlp"), QStringLiteral("Kalvero"));
+}
+
+bool TKalveroF::FormClose() {
+    if (!guarded([this] { SaveSettings(); }))
+        return false;
+    ScanList.clear();
+    RandomList.clear();
+    tables.OnceEvents.clear();
+    PlayList.clear();
+    return true;
+}
+
+QString TKalveroF::readTextFile(const QString& path, TextEncoding& encoding) const {
+    DecodedText decoded = decodeText(files().read(path));
+    encoding = decoded.encoding;
+    return decoded.text;
+}
+
+// ---- Settings ----
+
+void TKalveroF::LoadSettings() {
+    const Settings s;
+    move(s.Left, s.Top);
+    resize(s.Width, s.Height);
+    EventsPanel->setFixedHeight(s.Events);
+    ShowImages = s.ShowMonthImages;
+    Display1->setChecked(s.ShowMonthImages);
+    ScrollBox1->setFixedWidth(s.Image);
+    QFont dayFont(s.FontName);
+    dayFont.setPointSize(s.FontSize);
+    dayFont.setBold(s.FontBold);
+    dayFont.setItalic(s.FontItalic);
+    DayEvents->setFont(dayFont);
+    QPalette dayPalette = DayEvents->palette();
+    dayPalette.setColor(QPalette::Text, toQColor(s.FontColor, palette()));
+    dayPalette.setColor(QPalette::Base, toQColor(s.Backcolor, palette()));
+    DayEvents->setPalette(dayPalette);
+    AutoMessage1->setChecked(s.AutoMessage);
+    Legend1->setChecked(s.ShowLegend);
+    LegendPanel->setVisible(Legend1->isChecked());
+    Panel2Resize();
+    RandomMessage1->setChecked(s.RandomMessage);
+    if (!s.StartImage.isEmpty() && files().exists(s.StartImage))
+        showPictureFile(s.StartImage);
+    for (int i = 1; i <= 12; ++i)
+        MonthImageFiles[i] = s.MonthImages[i];
+    colors = s.Colors;
+    setLegendColor(goOnce, colors.OnceEventColor);
+    setLegendColor(goYear, colors.YearEventColor);
+    setLegendColor(goMonth, colors.MonthEventColor);
+    setLegendColor(goWeek, colors.WeekEventColor);
+    setLegendColor(goBi, colors.BiEventColor);
+    Cal->setColor(toQColor(colors.CalBackColor, palette()));
+    Cal->setFixedColor(Cal->color());
+}
+
+void TKalveroF::SaveSettings() {
+    // The settings file is written by its own step; nothing is stored yet.
+}
+
+void TKalveroF::setLegendColor(QToolButton* button, TColor color) {
+    QPalette p = button->palette();
+    p.setColor(QPalette::ButtonText, toQColor(color, palette()));
+    button->setPalette(p);
+}
+
+// ---- Events and the month grid ----
+
+void TKalveroF::ScanEvents() {
+    QStringList lines = AllEvents->toPlainText().split(u'\n');
+    // An empty line after the last line break is no line of the text.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    kalvero::ScanEvents(lines, ScanList, tables, locale(), [this] { setDayViewText(QString()); });
+}
+
+void TKalveroF::ShowMonth(TDateTime date) {
+    CurrentDate = date;
+    const YearMonthDay ymd = DecodeDate(date);
+    CurrentMonth = quint16(ymd.month);
+    if (ShowImages) {
+        const QString& file = MonthImageFiles[ymd.month];
+        if (!file.isEmpty() && files().exists(file))
+            showPictureFile(file);
+    }
+    CalLabel->setText(monthCaption(date, locale()));
+    CalLabel->adjustSize();
+    placeHeaderControls();
+    grid.ShowMonth(date, clock().now(), tables, colors, locale());
+    showMonthCells();
+}
+
+void TKalveroF::showMonthCells() {
+    for (int row = 1; row < kGridRows; ++row)
+        for (int col = 1; col < kGridCols; ++col)
+            Cal->setCellText(col, row, grid.CellTexts[col][row]);
+}
+
+void TKalveroF::SetCalborders() {
+    grid.SetCalborders(colors, locale());
+    for (int col = 1; col < kGridCols; ++col)
+        Cal->setCellText(col, 0, grid.CellTexts[col][0]);
+}
+
+void TKalveroF::CalDrawCell(QPainter& painter, int col, int row, const QRect& rect) {
+    const TCalCell& cell = grid.CalCells[col][row];
+    QFont font = painter.font();
+    font.setBold(cell.CellTextColor != clSilver);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString text = Cal->cellText(col, row);
+    // Offsets truncate toward zero, so a text wider than its cell starts
+    // less far left than a rounding-down division would put it.
+    const int dx = (rect.width() - metrics.horizontalAdvance(text)) / 2;
+    const int dy = (rect.height() - metrics.height()) / 2;
+    painter.save();
+    painter.setClipRect(rect);
+    painter.fillRect(rect, toQColor(cell.CellBackColor, palette()));
+    painter.setPen(toQColor(cell.CellTextColor, palette()));
+    painter.drawText(rect.left() + dx, rect.top() + dy + metrics.ascent(), text);
+    painter.restore();
+}
+
+void TKalveroF::Panel2Resize() {
+    if (QLayout* layout = Panel2->layout())
+        layout->activate();
+    Cal->setDefaultColWidth(Cal->width() / 9);
+    Cal->setDefaultRowHeight(Cal->height() / 8);
+}
+
+void TKalveroF::showPictureFile(const QString& path) {
+    // Picture loading comes with the picture panel's own step.
+    Q_UNUSED(path);
+}
+
+// ---- Day view and random events ----
+
+QString TKalveroF::dayViewText() const {
+    QString text = DayEvents->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void TKalveroF::setDayViewText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(u'\r', u'\n');
+    DayEvents->setPlainText(plain);
+}
+
+void TKalveroF::CalClick() {
+    ShowDay(Cal->col(), Cal->row());
+    if (RandomMessage1->isChecked() && !RandomList.isEmpty()) {
+        QString text = dayViewText();
+        appendViewLine(text, RandomList[picks.pick(int(RandomList.size()))]);
+        setDayViewText(text);
+    }
+    if (AutoMessage1->isChecked() && !PlayList.isEmpty())
+        goPlayList();
+}
+
+void TKalveroF::ShowDay(int col, int row) {
+    const TCalCell& cell = grid.CalCells[qBound(0, col, kGridCols - 1)][qBound(0, row, kGridRows - 1)];
+    CurrentDate = cell.CellDate;
+    CurrentMonth = quint16(DecodeDate(cell.CellDate).month);
+    ShownDay day = composeDay(cell, tables, locale());
+    setDayViewText(day.text);
+    PlayList = std::move(day.playList);
+}
+
+void TKalveroF::goPlayList() {
+    // Voice messages come with the media player's own step.
+}
+
+void TKalveroF::RandomMessage1Click() {
+    // The menu turns the check mark over; the next day shown reads it.
+}
+
+void TKalveroF::LoadRandom1Click() {
+    const QString path = ExePath + QStringLiteral("RandomEvents.txt");
+    if (!files().exists(path)) {
+        setDayViewText(QString());
+        return;
+    }
+    TextEncoding encoding = randomEncoding;
+    const QString text = readTextFile(path, encoding);
+    randomEncoding = encoding;
+    setDayViewText(text);
+}
+
+void TKalveroF::SaveRandom1Click() {
+    const QString path = ExePath + QStringLiteral("RandomEvents.txt");
+    const QString text = dayViewText();
+    TextEncoding encoding = randomEncoding;
+    files().writeWhole(path, encodeText(text, encoding));
+    randomEncoding = encoding;
+    RandomList = splitLines(text);
+    setDayViewText(QString());
+    CalClick();
+}
+
+// ---- Navigation ----
+
+void TKalveroF::stepMonth(MonthStep step) {
+    ShowMonth(steppedMonth(CurrentDate, step));
+    CalClick();
+}
+
+void TKalveroF::goPrevYearClick() { stepMonth(MonthStep::PreviousYear); }
+void TKalveroF::goPrevMonthClick() { stepMonth(MonthStep::PreviousMonth); }
+void TKalveroF::goNextMonthClick() { stepMonth(MonthStep::NextMonth); }
+void TKalveroF::goNextYearClick() { stepMonth(MonthStep::NextYear); }
+
+void TKalveroF::goNowClick() {
+    ShowMonth(clock().today());
+    Cal->setCol(grid.TodayCell.x());
+    Cal->setRow(grid.TodayCell.y());
+    CalClick();
+}
+
+void TKalveroF::ydateKeyPress(QChar& key) {
+    if (key != u'\r')
+        return;
+    key = QChar();
+    CurrentDate = StrToDate(ydate->text(), locale(), clock().today());
+    ShowMonth(CurrentDate);
+}
+
+void TKalveroF::CalMouseUp() {
+    CalClick();
+}
+
+// ---- Legend ----
+
+void TKalveroF::cboColorDrawItem(QPainter& painter, int index, const QRect& rect) {
+    const std::optional<TColor> color = colorFromName(cboColor->itemText(index));
+    painter.save();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(toQColor(color.value_or(clBlack)));
+    // Inset by 2 on every side; the outline's right and bottom lines stand
+    // one pixel inside the exclusive bounds.
+    painter.drawRect(QRect(QPoint(rect.left() + 2, rect.top() + 2),
+                           QPoint(rect.right() - 2, rect.bottom() - 2)));
+    painter.restore();
+}
+
+} // namespace kalvero

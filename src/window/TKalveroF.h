@@ -1,0 +1,233 @@
+#pragma once
+
+#include "calendar/CalendarColors.h"
+#include "calendar/DayView.h"
+#include "calendar/MonthGrid.h"
+#include "calendar/Navigation.h"
+#include "events/EventTables.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "window/Dialogs.h"
+#include "platform/Locale.h"
+#include "platform/TextFile.h"
+#include "settings/Settings.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kalvero {
+
+class CalGrid;
+class Clock;
+class ColorBox;
+class Dialogs;
+class DockSplitter;
+class FileSystem;
+class HelpSystem;
+
+// What the window needs from outside; tests give fakes. Null pointers take
+// the real thing.
+struct WindowServices {
+    QString programPath; // the program file; its folder holds the user's files
+    const Clock* clock = nullptr;
+    FileSystem* files = nullptr;
+    Dialogs* dialogs = nullptr;
+    HelpSystem* help = nullptr;
+    Locale locale = Locale::english();
+};
+
+// The main window. Its handlers keep the names of the controls and events
+// they serve; each runs inside one guard that shows the default error box.
+class TKalveroF : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TKalveroF(WindowServices services, QWidget* parent = nullptr);
+    ~TKalveroF() override;
+
+    // Start-up, first activation, clock, help and close.
+    void FormCreate();
+    void FormActivate();
+    void Timer1Timer();
+    void ToolButton3Click();
+    // Returns false when the close is abandoned.
+    bool FormClose();
+
+    // Settings (defaults until the settings file is read).
+    void LoadSettings();
+    void SaveSettings();
+
+    // Events and month grid.
+    void ScanEvents();
+    void ShowMonth(TDateTime date);
+    void SetCalborders();
+    void CalDrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    void Panel2Resize();
+
+    // Day view and random events.
+    void CalClick();
+    void ShowDay(int col, int row);
+    void RandomMessage1Click();
+    void LoadRandom1Click();
+    void SaveRandom1Click();
+    void goPlayList();
+
+    // Navigation.
+    void goNowClick();
+    void goPrevYearClick();
+    void goPrevMonthClick();
+    void goNextMonthClick();
+    void goNextYearClick();
+    // `key` is the typed character; Enter is replaced by the null character.
+    void ydateKeyPress(QChar& key);
+    void CalMouseUp();
+
+    // The legend's colour swatches.
+    void cboColorDrawItem(QPainter& painter, int index, const QRect& rect);
+
+    // Runs `action`, showing what it raises in the default error box.
+    // Returns whether it ran to its end.
+    template <class F> bool guarded(F&& action);
+
+    // The day view's text as lines separated by CR LF.
+    QString dayViewText() const;
+    void setDayViewText(const QString& text);
+
+    // Window state.
+    QString ExePath;
+    QString IniName;
+    QString EventsFile;
+    bool EditMode = false;
+    TDateTime CurrentDate = 0;
+    quint16 CurrentMonth = 0;
+    bool ShowImages = true;
+    QString MonthImageFiles[13];
+    CalendarColors colors;
+    EventTables tables;
+    MonthGrid grid;
+    QStringList ScanList;
+    QStringList RandomList;
+    QStringList PlayList;
+    PickGenerator picks;
+    TextEncoding eventsEncoding = TextEncoding::Utf8;
+    TextEncoding randomEncoding = TextEncoding::Utf8;
+
+    // Components, by the names the handlers use.
+    QToolBar* ToolBar1 = nullptr;
+    QAction* goNow = nullptr;
+    QAction* goPrevYear = nullptr;
+    QAction* goPrevMonth = nullptr;
+    QAction* goNextMonth = nullptr;
+    QAction* goNextYear = nullptr;
+    QAction* goSave = nullptr;
+    QAction* goSwitch = nullptr;
+    QToolButton* goSettings = nullptr;
+    QAction* goStop = nullptr;
+    QAction* ToolButton3 = nullptr;
+    QMenu* settings = nullptr;
+    QAction* Image2 = nullptr;
+    QMenu* Calendar1 = nullptr;
+    QAction* BackcolorCalendar1 = nullptr;
+    QAction* Month1 = nullptr;
+    QAction* NoMonth1 = nullptr;
+    QAction* Today1 = nullptr;
+    QAction* WeekDay1 = nullptr;
+    QAction* Backcolor1 = nullptr;
+    QAction* Font1 = nullptr;
+    QAction* Display1 = nullptr;
+    QAction* Legend1 = nullptr;
+    QAction* AutoMessage1 = nullptr;
+    QAction* RandomMessage1 = nullptr;
+    QAction* LoadRandom1 = nullptr;
+    QAction* SaveRandom1 = nullptr;
+    QMenu* Allpopup = nullptr;
+    QAction* InsertMessage1 = nullptr;
+    QAction* RecordMessage1 = nullptr;
+    QAction* AppendEvents1 = nullptr;
+    QAction* Replace1 = nullptr;
+    QAction* ReplaceChar1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Image1 = nullptr;
+    DockSplitter* Splitter1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* EventsPanel = nullptr;
+    QLabel* EventsLabel = nullptr;
+    QStackedWidget* memoStack = nullptr;
+    QPlainTextEdit* AllEvents = nullptr;
+    QPlainTextEdit* DayEvents = nullptr;
+    DockSplitter* Splitter2 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QLabel* CalLabel = nullptr;
+    QLineEdit* ydate = nullptr;
+    QWidget* LegendPanel = nullptr;
+    QToolButton* goOnce = nullptr;
+    QToolButton* goYear = nullptr;
+    QToolButton* goMonth = nullptr;
+    QToolButton* goWeek = nullptr;
+    QToolButton* goBi = nullptr;
+    ColorBox* cboColor = nullptr;
+    CalGrid* Cal = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // The filters of the two open dialogs.
+    static const QString OpenDialog1Filter;
+    static const QString OpenPictureDialog1Filter;
+
+    const Locale& locale() const { return services_.locale; }
+    const Clock& clock() const { return *services_.clock; }
+    FileSystem& files() const { return *services_.files; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildMenus();
+    void buildPanels();
+    void connectHandlers();
+    // A design value (laid out at 120 pixels per inch) in screen pixels.
+    int dpx(int designValue) const;
+    void placeHeaderControls();
+    void setLegendColor(QToolButton* button, TColor color);
+    void showPictureFile(const QString& path);
+    void showMonthCells();
+    void stepMonth(MonthStep step);
+    QString readTextFile(const QString& path, TextEncoding& encoding) const;
+
+    WindowServices services_;
+    std::unique_ptr<Clock> ownClock_;
+    std::unique_ptr<FileSystem> ownFiles_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    std::unique_ptr<HelpSystem> ownHelp_;
+    qreal designScale_ = 1.0;
+};
+
+template <class F> bool TKalveroF::guarded(F&& action) {
+    try {
+        action();
+        return true;
+    } catch (const Exception& e) {
+        services_.dialogs->showError(e.message());
+    } catch (const std::exception& e) {
+        services_.dialogs->showError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        services_.dialogs->showError(QStringLiteral("Unexpected error"));
+    }
+    return false;
+}
+
+} // namespace kalvero
