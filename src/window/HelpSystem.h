@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QTextBrowser;
+class QUrl;
+class QWidget;
+
+namespace kalvero {
+
+// Shows a topic of a help file. The window asks for it on "Show Help"; tests
+// put a recorder in its place.
+class HelpSystem {
+public:
+    virtual ~HelpSystem() = default;
+    virtual void showTopic(const QString& helpFile, const QString& topic) = 0;
+};
+
+// The text of the help file at `path` (UTF-8), or nothing when it is missing
+// or cannot be read.
+std::optional<QString> readHelpFile(const QString& path);
+
+// The help file is HTML whose topics are named anchors (<a name="Kalvero">).
+// HelpBrowser shows it in one non-modal window, "Kalvero Help", that stays
+// for later calls and is brought to the front when it is open already. A file
+// that cannot be read gives the warning "Cannot open the help file %1." and
+// nothing else.
+class HelpBrowser final : public HelpSystem {
+public:
+    // Shows a warning text to the user; the default is a warning message box.
+    using Warn = std::function<void(const QString& text)>;
+
+    explicit HelpBrowser(QWidget* parent, Warn warn = {});
+    ~HelpBrowser() override;
+    HelpBrowser(const HelpBrowser&) = delete;
+    HelpBrowser& operator=(const HelpBrowser&) = delete;
+
+    void showTopic(const QString& helpFile, const QString& topic) override;
+
+    // The help window, once a topic has been shown; null before.
+    QDialog* window() const { return dialog_; }
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    void createWindow();
+    void followLink(const QUrl& url);
+
+    QPointer<QWidget> parent_;
+    Warn warn_;
+    QPointer<QDialog> dialog_;
+    QPointer<QTextBrowser> browser_;
+};
+
+} // namespace kalvero
