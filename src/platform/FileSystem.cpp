@@ -28,6 +28,18 @@ void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(path);
+    // The temporary file is always readable by its owner; give it the exact
+    // bits of the file it replaces. The "user" flags describe the current
+    // process, not the file, and would set the owner's bits.
+    if (info.exists()) {
+        const QFileDevice::Permissions bits =
+            info.permissions() &
+            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        if (!file.setPermissions(bits)) {
+            file.cancelWriting();
+            throw EFCreateError(path);
+        }
+    }
     if (file.write(data) != data.size()) {
         file.cancelWriting();
         throw EWriteError();

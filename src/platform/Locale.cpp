@@ -1,5 +1,7 @@
 #include "Locale.h"
 
+#include <QStringDecoder>
+
 #include <clocale>
 #include <langinfo.h>
 #include <locale.h>
@@ -21,15 +23,40 @@ Locale Locale::english() {
 
 namespace {
 
-// The first character of a strftime format that is not part of a conversion.
+// The first character of a strftime format that is not part of a conversion,
+// such as "." in "%-d.%-m.%Y". A conversion may carry flags, a width and an E
+// or O modifier before its letter ("%-d", "%Oy"); %D, %F, %T and %R stand for
+// formats with "/", "-", ":" and ":".
 QChar separatorOf(const QString& format, QChar fallback) {
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == u'%') {
-            ++i;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = format[i];
+        if (c != u'%') {
+            if (!c.isSpace())
+                return c;
             continue;
         }
-        if (!format[i].isSpace())
-            return format[i];
+        ++i;
+        while (i < n && (QStringView(u"-_0^#").contains(format[i]) ||
+                         (format[i] >= u'0' && format[i] <= u'9')))
+            ++i;
+        if (i < n && (format[i] == u'E' || format[i] == u'O'))
+            ++i;
+        if (i >= n)
+            break;
+        switch (format[i].unicode()) {
+        case u'%':
+            return u'%';
+        case u'D':
+            return u'/';
+        case u'F':
+            return u'-';
+        case u'T':
+        case u'R':
+            return u':';
+        default:
+            break;
+        }
     }
     return fallback;
 }
@@ -41,11 +68,12 @@ Locale Locale::fromSystem() {
     locale_t loc = newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", locale_t(0));
     if (loc == locale_t(0))
         return l;
-    const bool utf8 = QByteArray(nl_langinfo_l(CODESET, loc)).toUpper().replace("-", "") == "UTF8";
-    auto text = [&](nl_item item) {
-        const char* s = nl_langinfo_l(item, loc);
-        return utf8 ? QString::fromUtf8(s) : QString::fromLocal8Bit(s);
-    };
+    // The names come in the locale's own character set, which need not be
+    // UTF-8 (de_DE.ISO-8859-1 writes "M\xE4r").
+    QStringDecoder decoder(nl_langinfo_l(CODESET, loc), QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    auto text = [&](nl_item item) -> QString { return decoder(nl_langinfo_l(item, loc)); };
     for (int i = 0; i < 7; ++i) {
         const QString abbr = text(ABDAY_1 + i);
         const QString full = text(DAY_1 + i);

@@ -1,0 +1,31 @@
+#pragma once
+
+// Decoders for the picture kinds that Qt's image readers do not cover. Each
+// takes a whole file's bytes and raises EInvalidGraphic with its kind's
+// message when the contents cannot be read.
+
+#include <QByteArray>
+#include <QImage>
+
+namespace kalvero::pictures {
+
+// Pictures above these are refused rather than allocated: a damaged header
+// can declare any size.
+constexpr qint64 kMaxSide = 16384;
+constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+
+inline bool sizeAllowed(qint64 width, qint64 height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}
+
+// Metafiles are shown at this resolution, the usual screen's.
+constexpr int kScreenDpi = 96;
+
+QImage decodeJpeg(const QByteArray& data);
+// Raises the JPEG error for a picture too large to load.
+[[noreturn]] void raiseJpegTooLarge();
+QImage decodeEnhancedMetafile(const QByteArray& data);
+QImage decodeMetafile(const QByteArray& data);
+
+} // namespace kalvero::pictures

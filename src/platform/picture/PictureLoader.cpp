@@ -1,0 +1,198 @@
+#include "platform/picture/PictureLoader.h"
+
+#include "platform/Exceptions.h"
+#include "platform/picture/Decoders.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+
+namespace kalvero {
+namespace {
+
+using pictures::sizeAllowed;
+
+// For sizes where 0 is allowed: a GIF's screen may leave its size to the frames.
+bool tooLarge(qint64 width, qint64 height) {
+    return width > pictures::kMaxSide || height > pictures::kMaxSide ||
+           width * height > pictures::kMaxPixels;
+}
+
+// No picture file is this large; the limit keeps a wrong file name (or a
+// device) from being read into memory whole.
+constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
+
+[[noreturn]] void raiseInvalid(PictureKind kind) {
+    switch (kind) {
+    case PictureKind::Gif:
+        throw EInvalidGraphic(QStringLiteral("GIF image is not valid"));
+    case PictureKind::Jpeg:
+        pictures::raiseJpegTooLarge();
+    case PictureKind::Bitmap:
+        throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
+    case PictureKind::Icon:
+        throw EInvalidGraphic(QStringLiteral("Icon image is not valid"));
+    case PictureKind::EnhancedMetafile:
+    case PictureKind::Metafile:
+        break;
+    }
+    throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+}
+
+quint16 u16(const QByteArray& data, qsizetype at) {
+    return qFromLittleEndian<quint16>(data.constData() + at);
+}
+
+// Walks the blocks of a GIF file and counts its frames; 0 when the file is
+// not whole. Qt's reader shows a frame cut short as if it were complete, so a
+// truncated file is caught here. A missing trailer is accepted after a whole
+// block, as other viewers do.
+int gifFrameCount(const QByteArray& data) {
+    const auto byte = [&data](qsizetype at) { return quint8(data[at]); };
+    const qsizetype size = data.size();
+    if (size < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
+        return 0;
+    if (tooLarge(u16(data, 6), u16(data, 8)))
+        return 0;
+    qsizetype at = 13;
+    if (byte(10) & 0x80)
+        at += 3 * (qsizetype(2) << (byte(10) & 7));
+    const auto skipSubBlocks = [&]() {
+        for (;;) {
+            if (at >= size)
+                return false;
+            const int length = byte(at++);
+            if (length == 0)
+                return true;
+            if (size - at < length)
+                return false;
+            at += length;
+        }
+    };
+    int frames = 0;
+    while (at <= size) {
+        if (at == size)
+            return frames;
+        switch (byte(at++)) {
+        case 0x3B: // trailer
+            return frames;
+        case 0x21: // extension: label, then sub-blocks
+            if (at >= size)
+                return 0;
+            ++at;
+            if (!skipSubBlocks())
+                return 0;
+            break;
+        case 0x2C: { // image: descriptor, local colour table, code size, data
+            if (size - at < 9)
+                return 0;
+            if (tooLarge(u16(data, at + 4), u16(data, at + 6)))
+                return 0;
+            const int flags = byte(at + 8);
+            at += 9;
+            if (flags & 0x80)
+                at += 3 * (qsizetype(2) << (flags & 7));
+            if (at >= size)
+                return 0;
+            const int codeSize = byte(at++);
+            if (codeSize < 1 || codeSize > 11)
+                return 0;
+            if (!skipSubBlocks())
+                return 0;
+            ++frames;
+            break;
+        }
+        default:
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// GIF, bitmap and icon pictures come through Qt's own readers, each held to
+// its format whatever the contents look like.
+Picture decodeWithQt(PictureKind kind, const QByteArray& data) {
+    int frames = 1;
+    if (kind == PictureKind::Gif) {
+        frames = gifFrameCount(data);
+        if (frames == 0)
+            raiseInvalid(kind);
+    }
+    const char* format = kind == PictureKind::Gif ? "gif" : kind == PictureKind::Bitmap ? "bmp" : "ico";
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    if (!reader.canRead())
+        raiseInvalid(kind);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !sizeAllowed(declared.width(), declared.height()))
+        raiseInvalid(kind);
+    const QImage first = reader.read();
+    if (first.isNull() || !sizeAllowed(first.width(), first.height()))
+        raiseInvalid(kind);
+    // Every frame is decoded once, so that a damaged one fails the load
+    // rather than the animation later.
+    for (int i = 1; i < frames; ++i) {
+        if (reader.read().isNull())
+            raiseInvalid(kind);
+    }
+    if (frames > 1)
+        return Picture::animated(data, first);
+    return Picture::still(kind, first);
+}
+
+} // namespace
+
+PictureKind pictureKindOf(const QString& path) {
+    const QString extension = QFileInfo(path).suffix();
+    const QString lower = extension.toLower();
+    if (lower == u"gif")
+        return PictureKind::Gif;
+    if (lower == u"jpg" || lower == u"jpeg")
+        return PictureKind::Jpeg;
+    if (lower == u"bmp")
+        return PictureKind::Bitmap;
+    if (lower == u"ico")
+        return PictureKind::Icon;
+    if (lower == u"emf")
+        return PictureKind::EnhancedMetafile;
+    if (lower == u"wmf")
+        return PictureKind::Metafile;
+    throw EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+}
+
+Picture decodePicture(PictureKind kind, const QByteArray& data) {
+    switch (kind) {
+    case PictureKind::Jpeg:
+        return Picture::still(kind, pictures::decodeJpeg(data));
+    case PictureKind::EnhancedMetafile:
+        return Picture::still(kind, pictures::decodeEnhancedMetafile(data));
+    case PictureKind::Metafile:
+        return Picture::still(kind, pictures::decodeMetafile(data));
+    case PictureKind::Gif:
+    case PictureKind::Bitmap:
+    case PictureKind::Icon:
+        break;
+    }
+    return decodeWithQt(kind, data);
+}
+
+Picture loadPicture(const QString& path) {
+    const PictureKind kind = pictureKindOf(path);
+    QFile file(path);
+    // Only plain files: a device or a pipe would block or never end.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(path);
+    const QByteArray data = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(path);
+    if (data.size() > kMaxFileSize)
+        raiseInvalid(kind);
+    return decodePicture(kind, data);
+}
+
+} // namespace kalvero

@@ -1,0 +1,499 @@
+#include "platform/Exceptions.h"
+#include "platform/picture/PictureLoader.h"
+#include "platform/picture/PictureView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QMovie>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+using namespace kalvero;
+
+namespace {
+
+// ---- Fixtures, built as bytes at run time --------------------------------
+
+class Bytes {
+public:
+    Bytes& u8(int v) { data_.append(char(v)); return *this; }
+    Bytes& u16(int v) { return put<quint16>(quint16(v)); }
+    Bytes& u32(quint32 v) { return put<quint32>(v); }
+    Bytes& i32(qint32 v) { return put<qint32>(v); }
+    Bytes& raw(const QByteArray& bytes) { data_.append(bytes); return *this; }
+    const QByteArray& data() const { return data_; }
+
+private:
+    template <typename T>
+    Bytes& put(T v) {
+        char buffer[sizeof(T)];
+        qToLittleEndian(v, buffer);
+        data_.append(buffer, sizeof(T));
+        return *this;
+    }
+    QByteArray data_;
+};
+
+QImage filled(int width, int height, QColor colour, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return buffer.data();
+}
+
+// A CMYK JPEG written with libjpeg's compressor. libjpeg marks it with an
+// Adobe marker; the inks are stored inverted, as Photoshop writes them.
+QByteArray cmykJpeg(int width, int height, const uchar (&inverted)[4]) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<uchar> row(size_t(width) * 4);
+    for (int x = 0; x < width; ++x)
+        std::copy(std::begin(inverted), std::end(inverted), row.begin() + 4 * x);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&cinfo, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    QByteArray result(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+    return result;
+}
+
+// GIF image data that needs no code table: a clear code before every pixel
+// keeps the codes at their smallest width.
+QByteArray gifImageData(int pixelCount, int colourIndex) {
+    constexpr int minCodeSize = 2;
+    const int clear = 1 << minCodeSize;
+    const int codeWidth = minCodeSize + 1;
+    QByteArray codes;
+    quint32 bits = 0;
+    int bitCount = 0;
+    const auto put = [&](int code) {
+        bits |= quint32(code) << bitCount;
+        bitCount += codeWidth;
+        while (bitCount >= 8) {
+            codes.append(char(bits & 0xFF));
+            bits >>= 8;
+            bitCount -= 8;
+        }
+    };
+    for (int i = 0; i < pixelCount; ++i) {
+        put(clear);
+        put(colourIndex);
+    }
+    put(clear + 1);
+    if (bitCount > 0)
+        codes.append(char(bits & 0xFF));
+    Bytes out;
+    out.u8(minCodeSize);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out.u8(int(block.size())).raw(block);
+    }
+    out.u8(0);
+    return out.data();
+}
+
+// A GIF of 4 x 4 pixels with one frame per colour index given (palette:
+// 0 black, 1 red, 2 green, 3 blue).
+QByteArray gif(const std::vector<int>& frames, int width = 4, int height = 4) {
+    Bytes out;
+    out.raw("GIF89a").u16(width).u16(height).u8(0xF1).u8(0).u8(0);
+    out.raw(QByteArray("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 12));
+    if (frames.size() > 1)
+        out.u8(0x21).u8(0xFF).u8(11).raw("NETSCAPE2.0").u8(3).u8(1).u16(0).u8(0);
+    for (int colour : frames) {
+        out.u8(0x21).u8(0xF9).u8(4).u8(0x04).u16(10).u8(0).u8(0);
+        out.u8(0x2C).u16(0).u16(0).u16(width).u16(height).u8(0);
+        out.raw(gifImageData(width * height, colour));
+    }
+    out.u8(0x3B);
+    return out.data();
+}
+
+// An enhanced metafile that fills its whole frame with red. The frame is in
+// 0.01 mm, so width x height pixels at 96 dpi.
+QByteArray emf(int width, int height, qint32 frameRight = 0, qint32 frameBottom = 0) {
+    if (frameRight == 0) {
+        frameRight = qRound(width * 2540.0 / 96) - 1;
+        frameBottom = qRound(height * 2540.0 / 96) - 1;
+    }
+    Bytes records;
+    records.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF).u32(0); // solid red brush
+    records.u32(37).u32(12).u32(1);                              // select it
+    records.u32(43).u32(24).i32(0).i32(0).i32(width - 1).i32(height - 1); // rectangle
+    records.u32(14).u32(20).u32(0).u32(16).u32(20);              // end
+    Bytes out;
+    out.u32(1).u32(88);
+    out.i32(0).i32(0).i32(width - 1).i32(height - 1);   // bounds, pixels
+    out.i32(0).i32(0).i32(frameRight).i32(frameBottom); // frame, 0.01 mm
+    out.u32(0x464D4520).u32(0x10000).u32(quint32(88 + records.data().size())).u32(5);
+    out.u16(2).u16(0).u32(0).u32(0).u32(0);
+    out.i32(1920).i32(1080).i32(508).i32(286); // reference device
+    out.raw(records.data());
+    return out.data();
+}
+
+// A placeable metafile of width x height units at unitsPerInch, filled red.
+QByteArray wmf(int width, int height, int unitsPerInch = 96) {
+    Bytes records;
+    records.u32(5).u16(0x020B).u16(0).u16(0);          // window origin
+    records.u32(5).u16(0x020C).u16(height).u16(width); // window extent
+    records.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0); // solid red brush
+    records.u32(4).u16(0x012D).u16(0);                 // select it
+    records.u32(7).u16(0x041B).u16(height).u16(width).u16(0).u16(0); // rectangle
+    records.u32(3).u16(0);                             // end
+    Bytes placeable;
+    placeable.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(width).u16(height).u16(unitsPerInch).u32(0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= qFromLittleEndian<quint16>(placeable.data().constData() + 2 * i);
+    placeable.u16(checksum);
+    Bytes out;
+    out.raw(placeable.data());
+    out.u16(1).u16(9).u16(0x0300).u32(quint32((18 + records.data().size()) / 2)).u16(1).u32(7).u16(0);
+    out.raw(records.data());
+    return out.data();
+}
+
+// The same bytes with a big-endian 16-bit value replaced after a marker.
+QByteArray withJpegSize(QByteArray jpeg, int width, int height) {
+    const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+    EXPECT_GE(sof, 0);
+    qToBigEndian(quint16(height), jpeg.data() + sof + 5);
+    qToBigEndian(quint16(width), jpeg.data() + sof + 7);
+    return jpeg;
+}
+
+QByteArray patched32(QByteArray data, qsizetype at, qint32 value) {
+    qToLittleEndian(value, data.data() + at);
+    return data;
+}
+
+QByteArray patched16(QByteArray data, qsizetype at, quint16 value) {
+    qToLittleEndian(value, data.data() + at);
+    return data;
+}
+
+const QByteArray kGarbage = QByteArray("This is no picture at all. ").repeated(8);
+
+QString jpegError(int code) {
+    return QStringLiteral("JPEG error #%1").arg(code);
+}
+
+// ---- Helpers --------------------------------------------------------------
+
+class PictureFiles : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& data) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // The message of the kalvero::Exception that loading raises, or "" when
+    // the picture loads.
+    static QString failureOf(const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+bool near(QRgb actual, QColor expected, int tolerance) {
+    return std::abs(qRed(actual) - expected.red()) <= tolerance &&
+           std::abs(qGreen(actual) - expected.green()) <= tolerance &&
+           std::abs(qBlue(actual) - expected.blue()) <= tolerance && qAlpha(actual) == 255;
+}
+
+// ---- Loading each kind ----------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> bytes;
+    QSize size;
+    QColor centre;
+    int tolerance; // JPEG is lossy
+    PictureKind kind;
+};
+
+const std::vector<LoadCase>& loadCases() {
+    static const std::vector<LoadCase> cases = {
+        {"GifStill", "still.gif", [] { return gif({1}); }, {4, 4}, Qt::red, 0, PictureKind::Gif},
+        {"Jpeg", "photo.jpg", [] { return encoded(filled(40, 30, Qt::red), "jpeg"); }, {40, 30}, Qt::red, 24,
+         PictureKind::Jpeg},
+        {"JpegUpperCase", "PHOTO.JPG", [] { return encoded(filled(40, 30, Qt::blue), "jpeg"); }, {40, 30},
+         Qt::blue, 24, PictureKind::Jpeg},
+        {"JpegLongExtension", "photo.jpeg", [] { return encoded(filled(17, 9, Qt::green), "jpeg"); }, {17, 9},
+         Qt::green, 24, PictureKind::Jpeg},
+        {"JpegProgressive", "progressive.jpg",
+         [] { return encoded(filled(64, 48, Qt::yellow), "jpeg", true); }, {64, 48}, Qt::yellow, 24,
+         PictureKind::Jpeg},
+        {"JpegGrey", "grey.jpg",
+         [] { return encoded(filled(20, 20, QColor(128, 128, 128), QImage::Format_Grayscale8), "jpeg"); },
+         {20, 20}, QColor(128, 128, 128), 8, PictureKind::Jpeg},
+        {"JpegCmyk", "cmyk.jpg", [] { return cmykJpeg(24, 8, {255, 0, 0, 255}); }, {24, 8}, Qt::red, 24,
+         PictureKind::Jpeg},
+        {"Bitmap", "picture.bmp", [] { return encoded(filled(24, 16, Qt::red), "bmp"); }, {24, 16}, Qt::red, 0,
+         PictureKind::Bitmap},
+        {"Icon", "picture.Ico",
+         [] { return encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico"); }, {32, 32}, Qt::blue, 0,
+         PictureKind::Icon},
+        {"EnhancedMetafile", "drawing.emf", [] { return emf(96, 48); }, {96, 48}, Qt::red, 0,
+         PictureKind::EnhancedMetafile},
+        {"Metafile", "drawing.WMF", [] { return wmf(64, 32); }, {64, 32}, Qt::red, 0, PictureKind::Metafile},
+        {"MetafileAtOtherUnits", "inches.wmf", [] { return wmf(1440, 720, 1440); }, {96, 48}, Qt::red, 0,
+         PictureKind::Metafile},
+    };
+    return cases;
+}
+
+class LoadsEachKind : public PictureFiles, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadsEachKind, WithItsSizeAndColours) {
+    const LoadCase& c = GetParam();
+    const Picture picture = loadPicture(write(c.fileName, c.bytes()));
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_FALSE(picture.isAnimated());
+    EXPECT_EQ(picture.kind(), c.kind);
+    EXPECT_EQ(picture.size(), c.size);
+    const QRgb centre = picture.image().pixel(c.size.width() / 2, c.size.height() / 2);
+    EXPECT_TRUE(near(centre, c.centre, c.tolerance))
+        << std::hex << centre << " expected " << c.centre.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, LoadsEachKind, ::testing::ValuesIn(loadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Failures -------------------------------------------------------------
+
+struct FailureCase {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> bytes;
+    std::function<QString()> message;
+};
+
+QString text(const char* message) {
+    return QString::fromLatin1(message);
+}
+
+const std::vector<FailureCase>& failureCases() {
+    static const auto gifNotValid = [] { return text("GIF image is not valid"); };
+    static const auto bitmapNotValid = [] { return text("Bitmap image is not valid"); };
+    static const auto iconNotValid = [] { return text("Icon image is not valid"); };
+    static const auto metafileNotValid = [] { return text("Metafile is not valid"); };
+    static const auto jpeg = [] { return encoded(filled(40, 30, Qt::red), "jpeg"); };
+    static const auto bitmap = [] { return encoded(filled(24, 16, Qt::red), "bmp"); };
+    static const auto icon = [] { return encoded(filled(32, 32, Qt::red, QImage::Format_ARGB32), "ico"); };
+    static const auto twoFrames = [] { return gif({1, 3}); };
+    static const std::vector<FailureCase> cases = {
+        {"GifEmpty", "a.gif", [] { return QByteArray(); }, gifNotValid},
+        {"GifGarbage", "a.gif", [] { return kGarbage; }, gifNotValid},
+        {"GifCutInSecondFrame", "a.gif", [] { return twoFrames().chopped(5); }, gifNotValid},
+        {"GifHeaderOnly", "a.gif", [] { return twoFrames().left(13); }, gifNotValid},
+        {"GifHugeScreen", "a.gif", [] { return patched16(patched16(gif({1}), 6, 30000), 8, 30000); },
+         gifNotValid},
+        {"GifHoldingABitmap", "a.gif", bitmap, gifNotValid},
+        {"JpegEmpty", "a.jpg", [] { return QByteArray(); }, [] { return jpegError(JERR_INPUT_EMPTY); }},
+        {"JpegGarbage", "a.jpg", [] { return kGarbage; }, [] { return jpegError(JERR_NO_SOI); }},
+        {"JpegCutHalfway", "a.jpg", [] { return jpeg().left(jpeg().size() / 2); },
+         [] { return jpegError(JWRN_JPEG_EOF); }},
+        {"JpegCutInScan", "a.jpg", [] { return jpeg().chopped(4); }, [] { return jpegError(JWRN_JPEG_EOF); }},
+        {"JpegHugeDimensions", "a.jpg", [] { return withJpegSize(jpeg(), 60000, 60000); },
+         [] { return jpegError(JERR_IMAGE_TOO_BIG); }},
+        {"JpegTooManyPixels", "a.jpg", [] { return withJpegSize(jpeg(), 16000, 16000); },
+         [] { return jpegError(JERR_IMAGE_TOO_BIG); }},
+        {"BitmapEmpty", "a.bmp", [] { return QByteArray(); }, bitmapNotValid},
+        {"BitmapGarbage", "a.bmp", [] { return kGarbage; }, bitmapNotValid},
+        {"BitmapHeaderOnly", "a.bmp", [] { return bitmap().left(40); }, bitmapNotValid},
+        {"BitmapHugeDimensions", "a.bmp", [] { return patched32(patched32(bitmap(), 18, 100000), 22, 100000); },
+         bitmapNotValid},
+        {"BitmapHoldingAJpeg", "a.bmp", jpeg, bitmapNotValid},
+        {"IconEmpty", "a.ico", [] { return QByteArray(); }, iconNotValid},
+        {"IconGarbage", "a.ico", [] { return kGarbage; }, iconNotValid},
+        {"IconDirectoryOnly", "a.ico", [] { return icon().left(22); }, iconNotValid},
+        {"EmfEmpty", "a.emf", [] { return QByteArray(); }, metafileNotValid},
+        {"EmfGarbage", "a.emf", [] { return kGarbage; }, metafileNotValid},
+        {"EmfWithoutEndRecord", "a.emf", [] { return emf(96, 48).chopped(20); }, metafileNotValid},
+        {"EmfCutInRecord", "a.emf", [] { return emf(96, 48).chopped(30); }, metafileNotValid},
+        {"EmfHugeFrame", "a.emf", [] { return emf(96, 48, 10'000'000, 10'000'000); }, metafileNotValid},
+        {"EmfRecordPastEnd", "a.emf", [] { return patched32(emf(96, 48), 88 + 4, 4000); }, metafileNotValid},
+        {"WmfEmpty", "a.wmf", [] { return QByteArray(); }, metafileNotValid},
+        {"WmfGarbage", "a.wmf", [] { return kGarbage; }, metafileNotValid},
+        {"WmfWithoutEndRecord", "a.wmf", [] { return wmf(64, 32).chopped(6); }, metafileNotValid},
+        {"WmfPlaceableHeaderOnly", "a.wmf", [] { return wmf(64, 32).left(22); }, metafileNotValid},
+        {"WmfHugeExtent", "a.wmf", [] { return wmf(32000, 32000, 1); }, metafileNotValid},
+        {"UnknownExtension", "a.png", [] { return encoded(filled(4, 4, Qt::red), "png"); },
+         [] { return text("Unknown picture file extension (.png)"); }},
+        {"UnknownExtensionAsWritten", "a.Tiff", [] { return kGarbage; },
+         [] { return text("Unknown picture file extension (.Tiff)"); }},
+        {"NoExtension", "picture", [] { return kGarbage; },
+         [] { return text("Unknown picture file extension (.)"); }},
+    };
+    return cases;
+}
+
+class RefusesDamagedFiles : public PictureFiles, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RefusesDamagedFiles, WithTheKindsMessage) {
+    const FailureCase& c = GetParam();
+    const QString file = write(c.fileName, c.bytes());
+    EXPECT_EQ(failureOf([&] { loadPicture(file); }), c.message());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RefusesDamagedFiles, ::testing::ValuesIn(failureCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureFiles, ExtensionIsCheckedBeforeTheFileIsOpened) {
+    EXPECT_EQ(failureOf([&] { loadPicture(path("missing.png")); }),
+              "Unknown picture file extension (.png)");
+    const QString missing = path("missing.jpg");
+    EXPECT_EQ(failureOf([&] { loadPicture(missing); }), "Cannot open file " + missing);
+    QDir().mkpath(path("folder.bmp"));
+    EXPECT_EQ(failureOf([&] { loadPicture(path("folder.bmp")); }), "Cannot open file " + path("folder.bmp"));
+    EXPECT_THROW(loadPicture(missing), EFOpenError);
+    EXPECT_THROW(loadPicture(path("missing.png")), EInvalidGraphic);
+}
+
+TEST(PictureKinds, FollowTheLastExtensionOfTheFileName) {
+    EXPECT_EQ(pictureKindOf("/pictures/holiday.Jpeg"), PictureKind::Jpeg);
+    EXPECT_EQ(pictureKindOf("/pictures.gif/holiday.emf"), PictureKind::EnhancedMetafile);
+    EXPECT_EQ(pictureKindOf("archive.bmp.ico"), PictureKind::Icon);
+    EXPECT_THROW(pictureKindOf("/pictures.gif/holiday"), EInvalidGraphic);
+    EXPECT_THROW(pictureKindOf("holiday.gif.txt"), EInvalidGraphic);
+}
+
+// Every prefix of each good file, and many files with bytes changed, either
+// load or raise their kind's message: nothing crashes, hangs or raises
+// anything else.
+TEST_F(PictureFiles, DamagedFilesNeverEscapeTheirKindsMessage) {
+    const std::vector<std::pair<QString, QByteArray>> goodFiles = {
+        {"a.gif", gif({1, 3})},
+        {"a.jpg", encoded(filled(40, 30, Qt::red), "jpeg")},
+        {"b.jpg", encoded(filled(64, 48, Qt::yellow), "jpeg", true)},
+        {"a.bmp", encoded(filled(24, 16, Qt::red), "bmp")},
+        {"a.ico", encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico")},
+        {"a.emf", emf(96, 48)},
+        {"a.wmf", wmf(64, 32)},
+    };
+    const auto expectKindsMessageOrPicture = [](PictureKind kind, const QByteArray& data, const char* what) {
+        try {
+            const Picture picture = decodePicture(kind, data);
+            EXPECT_FALSE(picture.isNull()) << what;
+        } catch (const EInvalidGraphic& e) {
+            const QString message = e.message();
+            const bool kindsMessage = kind == PictureKind::Jpeg ? message.startsWith("JPEG error #")
+                                      : kind == PictureKind::Gif    ? message == "GIF image is not valid"
+                                      : kind == PictureKind::Bitmap ? message == "Bitmap image is not valid"
+                                      : kind == PictureKind::Icon   ? message == "Icon image is not valid"
+                                                                    : message == "Metafile is not valid";
+            EXPECT_TRUE(kindsMessage) << what << ": " << message.toStdString();
+        }
+    };
+    std::mt19937 random(20240229);
+    for (const auto& [name, data] : goodFiles) {
+        const PictureKind kind = pictureKindOf(name);
+        SCOPED_TRACE(name.toStdString());
+        for (qsizetype length = 0; length < data.size(); ++length)
+            expectKindsMessageOrPicture(kind, data.left(length), "prefix");
+        for (int round = 0; round < 300; ++round) {
+            QByteArray damaged = data;
+            const int changes = 1 + int(random() % 4);
+            for (int i = 0; i < changes; ++i)
+                damaged[qsizetype(random() % quint32(damaged.size()))] = char(random());
+            expectKindsMessageOrPicture(kind, damaged, "changed bytes");
+        }
+    }
+}
+
+// ---- Animation and the picture control -----------------------------------
+
+TEST_F(PictureFiles, GifWithSeveralFramesIsAnimatedAndOutlivesItsFile) {
+    const QString file = write("two.gif", gif({1, 3}));
+    const Picture picture = loadPicture(file);
+    ASSERT_TRUE(picture.isAnimated());
+    EXPECT_EQ(picture.size(), QSize(4, 4));
+    EXPECT_EQ(picture.image().pixel(2, 2), qRgb(255, 0, 0));
+    ASSERT_TRUE(QFile::remove(file));
+
+    QMovie* movie = picture.movie();
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->isValid());
+    EXPECT_EQ(movie->frameCount(), 2);
+    ASSERT_TRUE(movie->jumpToFrame(0));
+    ASSERT_TRUE(movie->jumpToNextFrame());
+    EXPECT_EQ(movie->currentImage().pixel(2, 2), qRgb(0, 0, 255));
+}
+
+TEST_F(PictureFiles, ViewTakesTheSizeOfItsPictureAndRunsAnimations) {
+    PictureView view;
+    const Picture still = loadPicture(write("still.bmp", encoded(filled(24, 16, Qt::red), "bmp")));
+    view.setPicture(still);
+    EXPECT_EQ(view.size(), QSize(24, 16));
+    EXPECT_EQ(view.pixmap().size(), QSize(24, 16));
+    EXPECT_EQ(view.movie(), nullptr);
+
+    const Picture animation = loadPicture(write("moving.gif", gif({1, 3, 2})));
+    view.setPicture(animation);
+    EXPECT_EQ(view.size(), QSize(4, 4));
+    EXPECT_EQ(view.movie(), animation.movie());
+    EXPECT_EQ(animation.movie()->state(), QMovie::Running);
+
+    view.setPicture(still);
+    EXPECT_EQ(animation.movie()->state(), QMovie::NotRunning);
+    EXPECT_EQ(view.size(), QSize(24, 16));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
