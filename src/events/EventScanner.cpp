@@ -5,11 +5,33 @@
 
 namespace kalvero {
 
+namespace {
+
+char16_t lowerAsciiLetter(QChar c) {
+    const char16_t u = c.unicode();
+    return u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+}
+
+// Equal once the letters A to Z are lower-cased, as lowerAsciiLetters would
+// give them, without building the lowered copies.
+bool equalFoldingAsciiLetters(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (lowerAsciiLetter(a[i]) != lowerAsciiLetter(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int Daytoint(QStringView dayName, const Locale& locale) {
-    const QString wanted = lowerAsciiLetters(dayName);
+    const QStringList& names = locale.shortDayNames;
     int result = 0;
     for (int i = 1; i <= 7; ++i) {
-        if (lowerAsciiLetters(locale.shortDayNames.value(i - 1)) == wanted)
+        const QStringView name = i <= names.size() ? QStringView(names[i - 1]) : QStringView();
+        if (equalFoldingAsciiLetters(name, dayName))
             result = i;
     }
     return result;
@@ -73,9 +95,12 @@ void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTabl
         afterOnceCleared();
     tables.ClearEventArrays();
     scanList = editorLines;
-    const qsizetype count = scanList.size();
+    // Read through a const list: the copy shares the editor's lines, and a
+    // non-const access would copy the whole list.
+    const QStringList& lines = scanList;
+    const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i)
-        scanLine(QStringView(scanList[i]).left(kMaxScannedLineLength), tables, locale);
+        scanLine(QStringView(lines[i]).left(kMaxScannedLineLength), tables, locale);
 }
 
 } // namespace kalvero
