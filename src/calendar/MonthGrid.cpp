@@ -6,8 +6,9 @@
 namespace kalvero {
 
 bool isShowableDay(TDateTime date) {
-    const int year = DecodeDate(date).year;
-    return year >= 1 && year <= 9999;
+    // December 9999 runs on into January 10000, whose days are shown like any
+    // others; only the day before 1 January 1 (year 0) has no place.
+    return DecodeDate(date).year >= 1;
 }
 
 QString monthCaption(TDateTime date, const Locale& locale) {

@@ -44,7 +44,10 @@ public:
 // The month's full name, a blank and the year: "March 2024".
 QString monthCaption(TDateTime date, const Locale& locale);
 
-// Whether a cell date is a real day (the grid can show the day before 1 January 1).
+// Whether a cell date is a day the grid shows with its number and events: every
+// day from 1 January 1 on, the days of January 10000 after December 9999
+// included. The one day before 1 January 1 that January of year 1 puts in its
+// first cell is not.
 bool isShowableDay(TDateTime date);
 
 } // namespace kalvero
