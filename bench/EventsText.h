@@ -41,3 +41,18 @@ inline QString benchmarkEventsText(int lines) {
     }
     return text;
 }
+
+// The 1,000-line text above followed by once-only events of the 20th century
+// up to `lines` lines: the days of 2000 onwards read the same texts whatever
+// the size of the file.
+inline QString benchmarkEventsTextWithHistory(int lines) {
+    QString text = benchmarkEventsText(1000);
+    for (int i = 1000; i < lines; ++i) {
+        text += QStringLiteral("%1/%2/%3=Diary entry %4\r\n")
+                    .arg(i % 12 + 1, 2, 10, QChar(u'0'))
+                    .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+                    .arg(1900 + i % 100)
+                    .arg(i);
+    }
+    return text;
+}

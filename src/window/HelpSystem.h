@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-class QDialog;
-class QTextBrowser;
+#include <QDialog>
+#include <QTextBrowser>
 class QUrl;
 class QWidget;
 

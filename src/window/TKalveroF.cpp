@@ -444,17 +444,19 @@ void TKalveroF::FormCreate() {
     });
     guarded([this] { ScanEvents(); });
     PlayList.clear();
+    // One reading of the clock, so that a start at midnight shows one day.
+    const TDateTime now = clock().now();
     // A month picture that fails to load is reported; the month is shown all the same.
-    if (!guarded([this] { ShowMonth(clock().now()); })) {
+    if (!guarded([&] { ShowMonth(now); })) {
         const bool pictures = ShowImages;
         ShowImages = false;
-        guarded([this] { ShowMonth(clock().now()); });
+        guarded([&] { ShowMonth(now); });
         ShowImages = pictures;
     }
     Cal->setCol(grid.TodayCell.x());
     Cal->setRow(grid.TodayCell.y());
-    ydate->setText(DateToStr(clock().today(), locale()));
-    CurrentDate = clock().today();
+    ydate->setText(DateToStr(DateOf(now), locale()));
+    CurrentDate = DateOf(now);
 }
 
 void TKalveroF::FormActivate() {

@@ -1,0 +1,141 @@
+#pragma once
+
+// Fakes for the main window's services and a fixture that starts the window in
+// a fresh program folder with a fixed "now".
+
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Locale.h"
+#include "window/Dialogs.h"
+#include "window/HelpSystem.h"
+#include "window/TKalveroF.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+// Readable failure output for the Qt types the window tests compare.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << "bytes \"" << bytes.toHex(' ').toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << ']';
+}
+
+namespace kalvero {
+
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(TDateTime now = 0) : now_(now) {}
+    TDateTime now() const override { return now_; }
+    void set(TDateTime now) { now_ = now; }
+
+private:
+    TDateTime now_;
+};
+
+// Keeps every message the window would have shown in its error box.
+class RecordingDialogs final : public Dialogs {
+public:
+    void showError(const QString& message) override { errors.append(message); }
+    QStringList errors;
+};
+
+class RecordingHelp final : public HelpSystem {
+public:
+    void showTopic(const QString& helpFile, const QString& topic) override {
+        calls.emplace_back(helpFile, topic);
+    }
+    std::vector<std::pair<QString, QString>> calls;
+};
+
+// The local file system, except that the next write can be made to fail the
+// way a full disk or a protected folder would.
+class FailingFileSystem final : public FileSystem {
+public:
+    enum class Failure { None, Create, Write };
+
+    void failNextWrite(Failure failure) { next_ = failure; }
+
+    bool exists(const QString& path) const override { return local_.exists(path); }
+    QByteArray read(const QString& path) const override { return local_.read(path); }
+    void writeWhole(const QString& path, const QByteArray& data) override {
+        const Failure failure = std::exchange(next_, Failure::None);
+        if (failure == Failure::Create)
+            throw EFCreateError(path);
+        if (failure == Failure::Write)
+            throw EWriteError();
+        local_.writeWhole(path, data);
+    }
+
+private:
+    LocalFileSystem local_;
+    Failure next_ = Failure::None;
+};
+
+// Friday 15 March 2024, 10:30:00.
+inline TDateTime fixtureNow() {
+    return EncodeDate(2024, 3, 15) + EncodeTime(10, 30, 0);
+}
+
+// A program folder of its own for each test. Write the files the window
+// should find, then start() it.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString path(const QString& name) const { return folder.path() + u'/' + name; }
+    QString programPath() const { return path(QStringLiteral("Kalvero7")); }
+
+    void writeFile(const QString& name, const QByteArray& bytes) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    void writeEvents(const QByteArray& bytes) { writeFile(QStringLiteral("Kalvero.txt"), bytes); }
+    void writeRandom(const QByteArray& bytes) { writeFile(QStringLiteral("RandomEvents.txt"), bytes); }
+
+    QByteArray readFile(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    TKalveroF& start(const QString& program = QString()) {
+        WindowServices services;
+        services.programPath = program.isEmpty() ? programPath() : program;
+        services.clock = &clock;
+        services.files = &files;
+        services.dialogs = &dialogs;
+        services.help = &help;
+        services.locale = Locale::english();
+        window = std::make_unique<TKalveroF>(std::move(services));
+        return *window;
+    }
+
+    QTemporaryDir folder;
+    FixedClock clock{fixtureNow()};
+    RecordingDialogs dialogs;
+    RecordingHelp help;
+    FailingFileSystem files;
+    std::unique_ptr<TKalveroF> window;
+};
+
+} // namespace kalvero

@@ -1,0 +1,750 @@
+#include "support/WindowFixture.h"
+
+#include "calendar/MonthGrid.h"
+#include "platform/Color.h"
+#include "platform/Paths.h"
+#include "window/CalGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <utility>
+
+namespace kalvero {
+namespace {
+
+using Cell = std::pair<int, int>; // column, row
+
+const QString kBlanks9(9, u' ');
+
+Cell selected(const TKalveroF& w) {
+    return {w.Cal->col(), w.Cal->row()};
+}
+
+// What a plain click on a day cell does: the grid moves its selection, then
+// the release shows the day.
+void click(TKalveroF& w, int col, int row) {
+    w.Cal->setCol(col);
+    w.Cal->setRow(row);
+    w.CalMouseUp();
+}
+
+bool tablesEmpty(const EventTables& t) {
+    for (int m = 0; m < 13; ++m)
+        for (int d = 0; d < 32; ++d)
+            if (!t.YearEvents[m][d].isEmpty())
+                return false;
+    for (const QString& e : t.MonthEvents)
+        if (!e.isEmpty())
+            return false;
+    for (int r = 0; r < 5; ++r)
+        for (int d = 0; d < 8; ++d)
+            if (!t.WeekEvents[r][d].isEmpty())
+                return false;
+    return t.OnceEvents.isEmpty();
+}
+
+// One monthly event for every day of the month, "Day 01" .. "Day 31", so the
+// day view tells which day it shows.
+QByteArray everyDayOfTheMonth() {
+    QByteArray text;
+    for (int d = 1; d <= 31; ++d)
+        text += QStringLiteral("%1=Day %1\r\n").arg(d, 2, 10, QChar(u'0')).toLatin1();
+    return text;
+}
+
+QString dayText(int day) {
+    return QStringLiteral("Day %1\r\n\r\n").arg(day, 2, 10, QChar(u'0'));
+}
+
+// ---- Start-up ----
+
+using MainWindowStartup = WindowFixture;
+
+TEST_F(MainWindowStartup, LoadsTheEventsFileWhateverItsLineEnds) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file;
+        QString editor;
+        bool scanned; // the two events below are in the tables
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, QStringLiteral("AllEvents"), false},
+        {"empty file", QByteArray(), QString(), false},
+        {"LF", QByteArray("03/15=A\n05=B\nx\n"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
+        {"CR", QByteArray("03/15=A\r05=B\rx\r"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
+        {"CR LF", QByteArray("03/15=A\r\n05=B\r\nx\r\n"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
+        {"mixed, no final break", QByteArray("03/15=A\r05=B\r\nx"), QStringLiteral("03/15=A\n05=B\nx"),
+         true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(path(QStringLiteral("Kalvero.txt")));
+        if (c.file)
+            writeEvents(*c.file);
+        TKalveroF& w = start();
+        EXPECT_EQ(w.AllEvents->toPlainText(), c.editor) << c.what;
+        if (c.scanned) {
+            EXPECT_EQ(w.tables.YearEvents[3][15], QStringLiteral("A~")) << c.what;
+            EXPECT_EQ(w.tables.MonthEvents[5], QStringLiteral("B~")) << c.what;
+            EXPECT_EQ(w.grid.CalCells[6][3].CellTextColor, w.colors.YearEventColor) << c.what;
+        } else {
+            EXPECT_TRUE(tablesEmpty(w.tables)) << c.what;
+        }
+        EXPECT_TRUE(w.RandomList.isEmpty()) << c.what;
+        EXPECT_TRUE(dialogs.errors.isEmpty()) << c.what;
+    }
+
+    // Without an events file nothing is created beside the program, and no
+    // day is coloured by an event.
+    QFile::remove(path(QStringLiteral("Kalvero.txt")));
+    TKalveroF& w = start();
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    for (int row = 1; row < kGridRows; ++row)
+        for (int col = 1; col < kGridCols; ++col) {
+            const TColor text = w.grid.CalCells[col][row].CellTextColor;
+            EXPECT_TRUE(text == w.colors.CalMonthColor || text == w.colors.CalNoMonthColor)
+                << col << "," << row;
+        }
+}
+
+TEST_F(MainWindowStartup, FilesAreNamedAfterTheProgram) {
+    const TKalveroF& w = start();
+    EXPECT_EQ(w.ExePath, folder.path() + u'/');
+    EXPECT_EQ(w.IniName, path(QStringLiteral("Kalvero7.ini")));
+    EXPECT_EQ(w.EventsFile, path(QStringLiteral("Kalvero.txt")));
+    EXPECT_EQ(start(path(QStringLiteral("X.exe"))).IniName, path(QStringLiteral("X.ini")));
+
+    struct Case {
+        QString program, folder, ini;
+    };
+    const Case cases[] = {
+        {u"/opt/k/Kalvero7"_qs, u"/opt/k/"_qs, u"/opt/k/Kalvero7.ini"_qs},
+        {u"/opt/k/X.exe"_qs, u"/opt/k/"_qs, u"/opt/k/X.ini"_qs},
+        {u"/opt/k/a.b.exe"_qs, u"/opt/k/"_qs, u"/opt/k/a.b.ini"_qs},
+        {u"/opt/k.d/prog"_qs, u"/opt/k.d/"_qs, u"/opt/k.d/prog.ini"_qs}, // a dot in the folder only
+        {u"/prog"_qs, u"/"_qs, u"/prog.ini"_qs},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(folderOf(c.program), c.folder) << c.program.toStdString();
+        EXPECT_EQ(iniNameFor(c.program), c.ini) << c.program.toStdString();
+    }
+}
+
+TEST_F(MainWindowStartup, SelectsTodayAndShowsItsDayAtTheFirstActivationOnly) {
+    writeEvents("03/15=Birthday\r\n03/16=Tomorrow\r\n");
+    TKalveroF& w = start();
+
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(w.grid.TodayCell, QPoint(6, 3));
+    EXPECT_EQ(selected(w), Cell(6, 3));
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("03/15/2024"));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
+    EXPECT_EQ(w.CurrentMonth, 3);
+    EXPECT_FALSE(w.EditMode);
+    EXPECT_EQ(w.dayViewText(), QString()); // the design text is gone, no day yet
+    EXPECT_TRUE(w.PlayList.isEmpty());
+
+    w.FormActivate();
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+
+    // A later activation shows nothing anew, even with another cell selected.
+    w.Cal->setCol(7);
+    w.FormActivate();
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowStartup, BadEventsLineIsReportedOnceAndStartUpStillCompletes) {
+    writeEvents("03/01=before\r\nab=x\r\n03/02=after\r\n");
+    TKalveroF& w = start();
+
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'ab' is not a valid integer value")});
+    EXPECT_EQ(w.tables.YearEvents[3][1], QStringLiteral("before~"));
+    EXPECT_EQ(w.tables.YearEvents[3][2], QString());
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(selected(w), Cell(6, 3));
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("03/15/2024"));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
+
+    click(w, 7, 1); // 2 March: the line after the bad one never reached the tables
+    EXPECT_EQ(w.dayViewText(), QString());
+    click(w, 6, 1);
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("before\r\n\r\n"));
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+// ---- The month grid ----
+
+using MainWindowGrid = WindowFixture;
+
+TEST_F(MainWindowGrid, EachDayTakesTheColourOfItsHighestEventKind) {
+    // March 2024: row 1 runs from Sunday 25 February, row 6 ends on Saturday 6 April.
+    writeEvents("Wed=Weekly\r\n"
+                "1Thu=First Thursday\r\n"
+                "2Fri=Second Friday\r\n"
+                "27=Monthly 27\r\n"
+                "07=Monthly 7\r\n"
+                "03/05=Yearly\r\n"
+                "03/20=Yearly on a Wednesday\r\n"
+                "03/13=Yearly under a once\r\n"
+                "03/13/2024=Once\r\n");
+    const TKalveroF& w = start();
+    ASSERT_TRUE(dialogs.errors.isEmpty());
+
+    struct Case {
+        const char* what;
+        Cell cell;
+        TColor text;
+        int nth; // 0: IsNth false
+    };
+    const Case cases[] = {
+        {"26 Feb, nothing", {2, 1}, clSilver, 0},
+        {"27 Feb, monthly in the month before", {3, 1}, clBlue, 0},
+        {"28 Feb, weekly in the month before", {4, 1}, clFuchsia, 0},
+        {"2 Mar, nothing", {7, 1}, clBlack, 0},
+        {"5 Mar, yearly", {3, 2}, clLime, 0},
+        {"6 Mar, weekly", {4, 2}, clFuchsia, 0},
+        {"7 Mar, first Thursday under a monthly", {5, 2}, clBlue, 1},
+        {"8 Mar, second Friday", {6, 2}, clMaroon, 2},
+        {"13 Mar, weekly, yearly and once", {4, 3}, clRed, 0},
+        {"20 Mar, weekly and yearly", {4, 4}, clLime, 0},
+        {"27 Mar, weekly and monthly", {4, 5}, clBlue, 0},
+        {"4 Apr, first Thursday of the month after", {5, 6}, clSilver, 0},
+    };
+    for (const Case& c : cases) {
+        const TCalCell& cell = w.grid.CalCells[c.cell.first][c.cell.second];
+        EXPECT_EQ(cell.CellTextColor, c.text) << c.what;
+        EXPECT_EQ(cell.IsNth, c.nth != 0) << c.what;
+        EXPECT_EQ(cell.Nth, c.nth) << c.what;
+    }
+
+    // Only today's cell has the today background.
+    for (int row = 1; row < kGridRows; ++row)
+        for (int col = 1; col < kGridCols; ++col)
+            EXPECT_EQ(w.grid.CalCells[col][row].CellBackColor,
+                      Cell(col, row) == Cell(6, 3) ? clYellow : clWhite)
+                << col << "," << row;
+    EXPECT_EQ(w.Cal->cellText(1, 1), QStringLiteral("25"));
+    EXPECT_EQ(w.Cal->cellText(6, 3), QStringLiteral("15"));
+    EXPECT_EQ(w.Cal->cellText(7, 6), QStringLiteral("6"));
+}
+
+TEST_F(MainWindowGrid, HeaderShowsTheWeekdaysAndTheMarginStaysEmpty) {
+    const TKalveroF& w = start();
+    const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int col = 1; col <= 7; ++col) {
+        EXPECT_EQ(w.Cal->cellText(col, 0), QString::fromLatin1(days[col - 1]));
+        EXPECT_EQ(w.grid.CalCells[col][0].CellTextColor, w.colors.CalWeekDayColor);
+    }
+    for (int row = 0; row < kGridRows; ++row) {
+        EXPECT_EQ(w.Cal->cellText(0, row), QString()) << row;
+        EXPECT_EQ(w.grid.CalCells[0][row].CellDate, 0.0) << row;
+        EXPECT_EQ(w.grid.CalCells[0][row].CellBackColor, w.colors.CalBackColor) << row;
+    }
+    EXPECT_EQ(w.grid.CalCells[0][3].CellTextColor, clNavy);
+}
+
+// The cell as it should look: filled with its background, its text in the
+// cell's font (bold unless silver) at the centred place, clipped to the cell.
+// The text's height is the font's line height (ascent plus descent), the same
+// for every text in that font.
+QImage expectedCell(const QSize& size, const QFont& gridFont, const QRect& rect, const QString& text,
+                    TColor textColor, TColor backColor) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    QFont font = gridFont;
+    font.setBold(textColor != 0xC0C0C0);
+    const QFontMetrics metrics(font);
+    const int dx = (rect.width() - metrics.horizontalAdvance(text)) / 2;
+    const int dy = (rect.height() - metrics.height()) / 2;
+    painter.setClipRect(rect);
+    painter.fillRect(rect, QColor(colorRed(backColor), colorGreen(backColor), colorBlue(backColor)));
+    painter.setFont(font);
+    painter.setPen(QColor(colorRed(textColor), colorGreen(textColor), colorBlue(textColor)));
+    painter.drawText(rect.left() + dx, rect.top() + dy + metrics.ascent(), text);
+    return image;
+}
+
+TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButSilver) {
+    TKalveroF& w = start();
+    QFont gridFont = w.Cal->font();
+    gridFont.setStyleStrategy(QFont::NoAntialias);
+    const QSize canvas(120, 60);
+    const QRect rect(10, 5, 45, 27);
+
+    QFont bold = gridFont;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    // A text wider than the cell by an odd number of pixels: its offset is
+    // rounded toward zero, so it starts one pixel further right than a
+    // rounding-down halving would put it.
+    QString wide = QStringLiteral("W");
+    auto fits = [&] {
+        const int spare = rect.width() - boldMetrics.horizontalAdvance(wide);
+        return spare < 0 && spare % 2 != 0;
+    };
+    while (!fits() && wide.size() < 40)
+        wide += wide.size() % 2 ? u'i' : u'W';
+    ASSERT_TRUE(fits());
+
+    struct Case {
+        const char* what;
+        QString text;
+        TColor textColor;
+        TColor backColor;
+    };
+    const Case cases[] = {
+        {"bold", QStringLiteral("15"), clBlack, clYellow},
+        {"silver, not bold", QStringLiteral("15"), clSilver, clWhite},
+        {"an event colour", QStringLiteral("8"), clRed, clWhite},
+        {"wider than the cell", wide, clBlue, clWhite},
+    };
+    for (const Case& c : cases) {
+        w.grid.CalCells[3][2].CellTextColor = c.textColor;
+        w.grid.CalCells[3][2].CellBackColor = c.backColor;
+        w.Cal->setCellText(3, 2, c.text);
+
+        QImage drawn(canvas, QImage::Format_RGB32);
+        drawn.fill(Qt::green);
+        {
+            QPainter painter(&drawn);
+            painter.setFont(gridFont);
+            w.CalDrawCell(painter, 3, 2, rect);
+        }
+        EXPECT_EQ(drawn, expectedCell(canvas, gridFont, rect, c.text, c.textColor, c.backColor))
+            << c.what;
+    }
+    // The comparison tells bold from regular.
+    EXPECT_NE(expectedCell(canvas, gridFont, rect, u"15"_qs, clBlack, clWhite),
+              expectedCell(canvas, gridFont, rect, u"15"_qs, clSilver, clWhite));
+}
+
+TEST_F(MainWindowGrid, ResizeSharesTheGridByNineColumnsAndEightRows) {
+    TKalveroF& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    w.Cal->resize(413, 222);
+    EXPECT_EQ(w.Cal->defaultColWidth(), 45);
+    EXPECT_EQ(w.Cal->defaultRowHeight(), 27);
+
+    // A resize of the window reaches the grid through its layout.
+    w.resize(w.width() + 91, w.height() + 57);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Cal->width() != 413; }, 2000));
+    EXPECT_EQ(w.Cal->defaultColWidth(), w.Cal->width() / 9);
+    EXPECT_EQ(w.Cal->defaultRowHeight(), w.Cal->height() / 8);
+}
+
+// ---- The clock ----
+
+using MainWindowClock = WindowFixture;
+
+TEST_F(MainWindowClock, CaptionShowsDateAndTimeFromTheFirstTick) {
+    TKalveroF& w = start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalvero 7"));
+    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_TRUE(w.Timer1->isActive());
+
+    struct Case {
+        TDateTime now;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {fixtureNow(), "15-Mar-2024  10:30:00"},
+        {EncodeDate(2024, 3, 5) + EncodeTime(9, 5, 7), "5-Mar-2024  9:05:07"},
+        {EncodeDate(2024, 12, 31), "31-Dec-2024  0:00:00"},
+        {EncodeDate(2025, 1, 1) + EncodeTime(23, 59, 59), "1-Jan-2025  23:59:59"},
+    };
+    for (const Case& c : cases) {
+        clock.set(c.now);
+        w.Timer1Timer();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalvero 7") + kBlanks9 + QString::fromLatin1(c.shown));
+    }
+}
+
+// ---- Errors and help ----
+
+TEST(MainWindowErrorBox, AppendsAFullStopAfterACharacterThatSortsAboveIt) {
+    const std::pair<QString, QString> cases[] = {
+        {u"abc"_qs, u"abc."_qs},
+        {u"abc."_qs, u"abc."_qs},
+        {u"abc!"_qs, u"abc!"_qs}, // '!' sorts below '.'
+        {u"abc-"_qs, u"abc-"_qs},
+        {u"abc/"_qs, u"abc/."_qs},
+        {u"year 2024"_qs, u"year 2024."_qs},
+        {u"'x'"_qs, u"'x'"_qs},
+        {QString(), QString()},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(errorBoxText(message), shown) << message.toStdString();
+}
+
+using MainWindowErrors = WindowFixture;
+
+TEST_F(MainWindowErrors, FailingHandlerReportsThroughTheErrorBoxAndChangesNothing) {
+    TKalveroF& w = start();
+    w.FormActivate();
+    w.ydate->setText(QStringLiteral("13/01/2025"));
+    QTest::keyClick(w.ydate, Qt::Key_Return);
+
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'13/01/2025' is not a valid date")});
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("13/01/2025"));
+    EXPECT_EQ(selected(w), Cell(6, 3));
+}
+
+using MainWindowHelp = WindowFixture;
+
+TEST_F(MainWindowHelp, ShowHelpAsksForTheProgramsHelpFileAtItsMainTopic) {
+    TKalveroF& w = start();
+    w.ToolButton3->trigger();
+    w.ToolButton3->trigger();
+    const std::pair<QString, QString> call{w.ExePath + QStringLiteral("Kalvero.hlp"),
+                                           QStringLiteral("Kalvero")};
+    ASSERT_EQ(help.calls.size(), 2u);
+    EXPECT_EQ(help.calls[0], call);
+    EXPECT_EQ(help.calls[1], call);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- The day view and random events ----
+
+using MainWindowDayView = WindowFixture;
+
+TEST_F(MainWindowDayView, ListsTheGroupsInOrderAndQueuesVoiceMessages) {
+    // 15 March 2024 is the third Friday of its month.
+    writeEvents("3Fri=Third Friday\r\n"
+                "Fri=Gym~say gym.wav\r\n"
+                "15=Pay day\r\n"
+                "03/15=Birthday\r\n"
+                "03/15= say not.wav\r\n"
+                "03/15/2024=Dentist\r\n"
+                "03/15/2024=say dentist.wav\r\n");
+    TKalveroF& w = start();
+    w.FormActivate();
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Dentist\r\n\r\n"
+                                              "Birthday\r\n say not.wav\r\n\r\n"
+                                              "Pay day\r\n\r\n"
+                                              "Gym\r\n\r\n"
+                                              "Third Friday\r\n\r\n"));
+    EXPECT_EQ(w.PlayList, (QStringList{u"dentist.wav"_qs, u"gym.wav"_qs}));
+
+    click(w, 6, 4); // 22 March, the fourth Friday: the weekly group alone
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Gym\r\n\r\n"));
+    EXPECT_EQ(w.PlayList, QStringList{u"gym.wav"_qs});
+    click(w, 7, 1); // 2 March: no texts
+    EXPECT_EQ(w.dayViewText(), QString());
+    EXPECT_TRUE(w.PlayList.isEmpty());
+}
+
+TEST_F(MainWindowDayView, RandomEventsFollowTheFixedPickSequence) {
+    writeEvents("03/15=Birthday\r\n");
+    writeRandom("R0\r\nR1\r\n\r\nR3\r\nR4\r\nR5\r\nR6\r\nR7\r\nsay r8.wav\r\nR9\r\n");
+    TKalveroF& w = start();
+    ASSERT_EQ(w.RandomList.size(), 10);
+    w.FormActivate(); // the switch is off: no pick
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+
+    w.RandomMessage1->trigger();
+    ASSERT_TRUE(w.RandomMessage1->isChecked());
+    const char* const picks[] = {"R0", "R0", "say r8.wav", "", ""};
+    for (const char* pick : picks) {
+        w.CalClick();
+        EXPECT_EQ(w.dayViewText(),
+                  QStringLiteral("Birthday\r\n\r\n") + QString::fromLatin1(pick) + u"\r\n"_qs);
+        EXPECT_TRUE(w.PlayList.isEmpty()); // a random "say " line is only text
+    }
+
+    w.RandomMessage1->trigger();
+    w.CalClick();
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+}
+
+TEST_F(MainWindowDayView, LoadRandomShowsTheFileAndLeavesTheListAlone) {
+    writeRandom("A\r\nB\rC\n");
+    TKalveroF& w = start();
+    w.FormActivate();
+    const QStringList list{u"A"_qs, u"B"_qs, u"C"_qs};
+    ASSERT_EQ(w.RandomList, list);
+
+    writeRandom("X\nY\n");
+    w.LoadRandom1->trigger();
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("X\r\nY\r\n"));
+    EXPECT_EQ(w.RandomList, list);
+
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("RandomEvents.txt"))));
+    w.LoadRandom1->trigger();
+    EXPECT_EQ(w.dayViewText(), QString());
+    EXPECT_EQ(w.RandomList, list);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowDayView, SaveRandomStoresTheViewAndShowsTheDayAgain) {
+    writeEvents("03/15=Birthday\r\n");
+    writeRandom("R0\r\nR1\r\nR2\r\nR3\r\nR4\r\nR5\r\nR6\r\nR7\r\nR8\r\nR9\r\n");
+    TKalveroF& w = start();
+    w.RandomMessage1->setChecked(true);
+    w.FormActivate();
+    ASSERT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\nR0\r\n"));
+
+    w.SaveRandom1->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("Birthday\r\n\r\nR0\r\n"));
+    EXPECT_EQ(w.RandomList, (QStringList{u"Birthday"_qs, QString(), u"R0"_qs}));
+    // The second pick of the run, over the three new entries, is entry 0.
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\nBirthday\r\n"));
+    EXPECT_EQ(selected(w), Cell(6, 3));
+}
+
+TEST_F(MainWindowDayView, FailedSaveRandomChangesNothing) {
+    writeEvents("03/15=Birthday\r\n");
+    writeRandom("old\r\n");
+    TKalveroF& w = start();
+    w.RandomMessage1->setChecked(true);
+    w.FormActivate();
+    click(w, 4, 2); // 6 March
+    const QString view = w.dayViewText();
+    ASSERT_EQ(view, QStringLiteral("old\r\n"));
+
+    const std::pair<FailingFileSystem::Failure, QString> failures[] = {
+        {FailingFileSystem::Failure::Create,
+         QStringLiteral("Cannot create file ") + path(QStringLiteral("RandomEvents.txt"))},
+        {FailingFileSystem::Failure::Write, QStringLiteral("Stream write error")},
+    };
+    for (const auto& [failure, message] : failures) {
+        dialogs.errors.clear();
+        files.failNextWrite(failure);
+        w.SaveRandom1->trigger();
+        EXPECT_EQ(dialogs.errors, QStringList{message});
+        EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("old\r\n"));
+        EXPECT_EQ(w.RandomList, QStringList{u"old"_qs});
+        EXPECT_EQ(w.dayViewText(), view);
+        EXPECT_EQ(selected(w), Cell(4, 2));
+        EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 6));
+    }
+}
+
+TEST_F(MainWindowDayView, Windows1252RandomFileIsWrittenBackInItsEncoding) {
+    const QByteArray legacy("Caf\xE9\r\nNa\xEFve \x80 5\r\n");
+    writeRandom(legacy);
+    TKalveroF& w = start();
+    EXPECT_EQ(w.RandomList, (QStringList{u"Café"_qs, u"Naïve € 5"_qs}));
+
+    // The file read at start-up sets the encoding of the next write.
+    w.RandomMessage1->setChecked(true);
+    w.FormActivate();
+    ASSERT_EQ(w.dayViewText(), QStringLiteral("Café\r\n"));
+    w.SaveRandom1->trigger();
+    EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("Caf\xE9\r\n"));
+
+    // So does the file that "Load Random" reads, in a run that started without one.
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("RandomEvents.txt"))));
+    TKalveroF& later = start();
+    writeRandom(legacy);
+    later.LoadRandom1->trigger();
+    later.SaveRandom1->trigger();
+    EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), legacy);
+    EXPECT_EQ(later.RandomList, (QStringList{u"Café"_qs, u"Naïve € 5"_qs}));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- Navigation ----
+
+class MainWindowNavigation : public WindowFixture {
+protected:
+    void SetUp() override {
+        WindowFixture::SetUp();
+        writeEvents(everyDayOfTheMonth());
+    }
+};
+
+TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
+    struct Case {
+        const char* what;
+        Cell cell; // in March 2024
+        void (TKalveroF::*button)();
+        const char* firstMonth;
+        TDateTime firstDate; // the day the selected cell then holds
+        const char* secondMonth;
+    };
+    const Case cases[] = {
+        {"15 March, next month", {6, 3}, &TKalveroF::goNextMonthClick, "April 2024",
+         EncodeDate(2024, 4, 19), "May 2024"},
+        {"25 February, next month", {1, 1}, &TKalveroF::goNextMonthClick, "March 2024",
+         EncodeDate(2024, 2, 25), "March 2024"},
+        {"25 February, previous month", {1, 1}, &TKalveroF::goPrevMonthClick, "January 2024",
+         EncodeDate(2023, 12, 31), "November 2023"},
+        {"6 April, next month", {7, 6}, &TKalveroF::goNextMonthClick, "May 2024",
+         EncodeDate(2024, 6, 8), "July 2024"},
+        {"6 April, previous month", {7, 6}, &TKalveroF::goPrevMonthClick, "March 2024",
+         EncodeDate(2024, 4, 6), "March 2024"},
+        {"25 February, next year", {1, 1}, &TKalveroF::goNextYearClick, "February 2025",
+         EncodeDate(2025, 1, 26), "January 2026"},
+        {"15 March, previous year", {6, 3}, &TKalveroF::goPrevYearClick, "March 2023",
+         EncodeDate(2023, 3, 17), "March 2022"},
+    };
+    TKalveroF& w = start();
+    w.FormActivate();
+    for (const Case& c : cases) {
+        w.goNowClick();
+        click(w, c.cell.first, c.cell.second);
+
+        (w.*c.button)();
+        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.firstMonth)) << c.what;
+        EXPECT_EQ(w.CurrentDate, c.firstDate) << c.what;
+        EXPECT_EQ(w.CurrentMonth, DecodeDate(c.firstDate).month) << c.what;
+        EXPECT_EQ(selected(w), c.cell) << c.what;
+        EXPECT_EQ(w.dayViewText(), dayText(DecodeDate(c.firstDate).day)) << c.what;
+
+        (w.*c.button)();
+        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.secondMonth)) << c.what;
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowNavigation, TodayShowsTodaysCellAndKeepsTheDateBox) {
+    TKalveroF& w = start();
+    w.goNextMonth->trigger();
+    w.goNextYear->trigger();
+    click(w, 2, 4);
+    w.ydate->setText(QStringLiteral("typed"));
+    ASSERT_NE(w.CalLabel->text(), QStringLiteral("March 2024"));
+
+    w.goNow->trigger();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(selected(w), Cell(6, 3));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
+    EXPECT_EQ(w.dayViewText(), dayText(15));
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowNavigation, DateBoxShowsTheTypedMonthAndLeavesSelectionAndView) {
+    TKalveroF& w = start();
+    w.FormActivate();
+    ASSERT_EQ(w.dayViewText(), dayText(15));
+
+    QChar other(u'7');
+    w.ydateKeyPress(other);
+    EXPECT_EQ(other, QChar(u'7'));
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+
+    w.ydate->setText(QStringLiteral("07/04/2025"));
+    QChar enter(u'\r');
+    w.ydateKeyPress(enter);
+    EXPECT_TRUE(enter.isNull());
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2025"));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2025, 7, 4));
+    EXPECT_EQ(w.CurrentMonth, 7);
+    EXPECT_EQ(selected(w), Cell(6, 3));
+    EXPECT_EQ(w.dayViewText(), dayText(15));
+
+    w.goNextMonthClick();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("August 2025"));
+}
+
+TEST_F(MainWindowNavigation, StepsBeyondTheYearsOfTheCalendarChangeNothing) {
+    struct Case {
+        const char* typed;
+        const char* month;
+        TDateTime date;
+        QAction* TKalveroF::*button;
+    };
+    const Case cases[] = {
+        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), &TKalveroF::goNextMonth},
+        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), &TKalveroF::goNextYear},
+        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), &TKalveroF::goPrevMonth},
+        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), &TKalveroF::goPrevYear},
+    };
+    TKalveroF& w = start();
+    w.FormActivate();
+    for (const Case& c : cases) {
+        dialogs.errors.clear();
+        w.ydate->setText(QString::fromLatin1(c.typed));
+        QChar enter(u'\r');
+        w.ydateKeyPress(enter);
+        ASSERT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month)) << c.typed;
+
+        (w.*c.button)->trigger();
+        EXPECT_EQ(dialogs.errors, QStringList{u"Invalid argument to date encode"_qs}) << c.month;
+        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month));
+        EXPECT_EQ(w.CurrentDate, c.date) << c.month;
+        EXPECT_EQ(selected(w), Cell(6, 3)) << c.month;
+        EXPECT_EQ(w.dayViewText(), dayText(15)) << c.month;
+    }
+}
+
+TEST_F(MainWindowNavigation, MarginColumnShowsThirtyDecember1899) {
+    writeEvents("12/30=December 30\r\n30=Day 30\r\nSat=Saturday\r\n1Sat=First Saturday\r\n");
+    TKalveroF& w = start();
+    click(w, 0, 3);
+    EXPECT_EQ(w.CurrentDate, 0.0);
+    EXPECT_EQ(w.CurrentMonth, 12);
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("December 30\r\n\r\nDay 30\r\n\r\nSaturday\r\n\r\n"));
+
+    // The buttons then step from December 1899, and back to its 30th each time.
+    w.goNextMonthClick();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("January 1900"));
+    EXPECT_EQ(w.CurrentDate, 0.0);
+    w.goNextMonthClick();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("January 1900"));
+    w.goPrevYearClick();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("December 1898"));
+    EXPECT_EQ(selected(w), Cell(0, 3));
+}
+
+TEST_F(MainWindowNavigation, EveryReleaseOverTheGridShowsTheSelectedDay) {
+    TKalveroF& w = start();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.Cal->defaultColWidth(), w.Cal->width() / 9);
+
+    w.setDayViewText(QStringLiteral("stale"));
+    const QPoint elsewhere = w.Cal->cellRect(2, 5).center();
+    QTest::mouseRelease(w.Cal, Qt::RightButton, Qt::NoModifier, elsewhere);
+    EXPECT_EQ(selected(w), Cell(6, 3));
+    EXPECT_EQ(w.dayViewText(), dayText(15));
+
+    QTest::mouseClick(w.Cal, Qt::LeftButton, Qt::NoModifier, w.Cal->cellRect(2, 2).center());
+    EXPECT_EQ(selected(w), Cell(2, 2));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 4));
+    EXPECT_EQ(w.dayViewText(), dayText(4));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindowNavigation, EnterInTheDateBoxIsSwallowedAndOtherKeysAreTyped) {
+    TKalveroF& w = start();
+    QSignalSpy returns(w.ydate, &QLineEdit::returnPressed);
+    w.ydate->setText(QStringLiteral("07/04/202"));
+
+    QTest::keyClick(w.ydate, Qt::Key_5);
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("07/04/2025"));
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+
+    QTest::keyClick(w.ydate, Qt::Key_Return);
+    EXPECT_EQ(returns.count(), 0);
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2025"));
+    EXPECT_EQ(w.CurrentDate, EncodeDate(2025, 7, 4));
+
+    w.ydate->setText(QStringLiteral("11/30/2026"));
+    QTest::keyClick(w.ydate, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(returns.count(), 0);
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("November 2026"));
+    EXPECT_EQ(w.ydate->text(), QStringLiteral("11/30/2026"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+} // namespace
+} // namespace kalvero
