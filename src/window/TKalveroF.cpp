@@ -10,6 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/picture/PictureLoader.h"
+#include "platform/picture/PictureView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,7 +209,7 @@ void TKalveroF::buildPanels() {
     ScrollBox1->setFixedWidth(dpx(299));
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setAccessibleName(QStringLiteral("Month picture"));
-    Image1 = new QLabel;
+    Image1 = new PictureView;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->resize(dpx(105), dpx(105));
     ScrollBox1->setWidget(Image1);
@@ -604,8 +606,8 @@ void TKalveroF::Panel2Resize() {
 }
 
 void TKalveroF::showPictureFile(const QString& path) {
-    // Picture loading comes with the picture panel's own step.
-    Q_UNUSED(path);
+    // A picture that fails to load raises before the shown one is replaced.
+    Image1->setPicture(loadPicture(path));
 }
 
 // ---- Day view and random events ----

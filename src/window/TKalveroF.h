@@ -35,6 +35,7 @@ class Dialogs;
 class DockSplitter;
 class FileSystem;
 class HelpSystem;
+class PictureView;
 
 // What the window needs from outside; tests give fakes. Null pointers take
 // the real thing.
@@ -158,7 +159,7 @@ public:
     QAction* Replace1 = nullptr;
     QAction* ReplaceChar1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;
+    PictureView* Image1 = nullptr;
     DockSplitter* Splitter1 = nullptr;
     QWidget* Panel1 = nullptr;
     QWidget* EventsPanel = nullptr;

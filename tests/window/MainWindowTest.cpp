@@ -3,6 +3,7 @@
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
 #include "platform/Paths.h"
+#include "platform/picture/PictureView.h"
 #include "window/CalGrid.h"
 
 #include <QAction>
@@ -347,6 +348,40 @@ TEST_F(MainWindowGrid, ResizeSharesTheGridByNineColumnsAndEightRows) {
 }
 
 // ---- The clock ----
+
+// The month picture follows the month shown; a picture that cannot be loaded
+// is reported and leaves the grid on the month it showed.
+TEST_F(MainWindowGrid, ShowMonthLoadsTheMonthsPictureAndReportsOneThatFails) {
+    TKalveroF& w = start();
+    QImage april(12, 7, QImage::Format_RGB32);
+    april.fill(Qt::green);
+    ASSERT_TRUE(april.save(path(QStringLiteral("april.bmp"))));
+    writeFile(QStringLiteral("may.png"), QByteArray("not read"));
+    w.MonthImageFiles[4] = path(QStringLiteral("april.bmp"));
+    w.MonthImageFiles[5] = path(QStringLiteral("may.png"));
+    w.MonthImageFiles[6] = path(QStringLiteral("missing.bmp"));
+
+    w.goNextMonthClick();
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("April 2024"));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+
+    // No file for June: the picture stays.
+    w.guarded([&] { w.ShowMonth(EncodeDate(2024, 6, 1)); });
+    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+
+    w.guarded([&] { w.ShowMonth(EncodeDate(2024, 5, 1)); });
+    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Unknown picture file extension (.png)")});
+    EXPECT_EQ(w.CurrentMonth, 5);
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("June 2024"));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+
+    // With pictures off nothing is loaded.
+    w.ShowImages = false;
+    w.MonthImageFiles[7] = path(QStringLiteral("may.png"));
+    w.ShowMonth(EncodeDate(2024, 7, 1));
+    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2024"));
+}
 
 using MainWindowClock = WindowFixture;
 
