@@ -26,6 +26,11 @@ public:
 class SilentDialogs final : public Dialogs {
 public:
     void showError(const QString&) override {}
+    void showMessage(const QString&) override {}
+    void showErrorDialog(const QString&) override {}
+    bool executeOpenDialog(OpenDialogState&) override { return false; }
+    bool executeColorDialog(TColor&) override { return false; }
+    bool executeFontDialog(QFont&, TColor&) override { return false; }
 };
 
 class NoHelp final : public HelpSystem {

@@ -35,6 +35,8 @@ class Dialogs;
 class DockSplitter;
 class FileSystem;
 class HelpSystem;
+class MediaPlayer;
+class ProcessLauncher;
 class PictureView;
 
 // What the window needs from outside; tests give fakes. Null pointers take
@@ -45,6 +47,8 @@ struct WindowServices {
     FileSystem* files = nullptr;
     Dialogs* dialogs = nullptr;
     HelpSystem* help = nullptr;
+    MediaPlayer* player = nullptr;       // plays the voice messages
+    ProcessLauncher* launcher = nullptr; // starts the sound recorder
     Locale locale = Locale::english();
 };
 

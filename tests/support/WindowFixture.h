@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 // Fakes for the main window's services and a fixture that starts the window in
 // a fresh program folder with a fixed "now".
 
@@ -53,10 +56,47 @@ private:
 };
 
 // Keeps every message the window would have shown in its error box.
+// Records every box shown and answers every dialog with the answer set for it
+// (cancel when none is set).
 class RecordingDialogs final : public Dialogs {
 public:
     void showError(const QString& message) override { errors.append(message); }
+    void showMessage(const QString& message) override { messages.append(message); }
+    void showErrorDialog(const QString& message) override { errorDialogs.append(message); }
+    bool executeOpenDialog(OpenDialogState& dialog) override {
+        openDialogs.append(dialog);
+        if (!nextFileName)
+            return false;
+        dialog.fileName = *std::exchange(nextFileName, std::nullopt);
+        return true;
+    }
+    bool executeColorDialog(TColor& color) override {
+        colorDialogsOpenedOn.append(color);
+        if (!nextColor)
+            return false;
+        color = *std::exchange(nextColor, std::nullopt);
+        return true;
+    }
+    bool executeFontDialog(QFont& font, TColor& fontColor) override {
+        fontDialogsOpenedOn.append(font);
+        if (!nextFont)
+            return false;
+        font = *std::exchange(nextFont, std::nullopt);
+        if (nextFontColor)
+            fontColor = *std::exchange(nextFontColor, std::nullopt);
+        return true;
+    }
+
     QStringList errors;
+    QStringList messages;
+    QStringList errorDialogs;
+    QList<OpenDialogState> openDialogs;
+    QList<TColor> colorDialogsOpenedOn;
+    QList<QFont> fontDialogsOpenedOn;
+    std::optional<QString> nextFileName;
+    std::optional<TColor> nextColor;
+    std::optional<QFont> nextFont;
+    std::optional<TColor> nextFontColor;
 };
 
 class RecordingHelp final : public HelpSystem {
