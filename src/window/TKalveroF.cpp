@@ -83,6 +83,10 @@ TKalveroF::TKalveroF(WindowServices services, QWidget* parent)
     font.setPixelSize(dpx(13));
     setFont(font);
 
+    OpenDialog1.filter = OpenDialog1Filter;
+    OpenPictureDialog1.filter = OpenPictureDialog1Filter;
+    OpenPictureDialog1.picturePreview = true;
+
     buildToolBar();
     buildMenus();
     buildPanels();
@@ -358,9 +362,7 @@ void TKalveroF::buildPanels() {
 }
 
 void TKalveroF::connectHandlers() {
-    auto on = [this](QAction* action, void (TKalveroF::*handler)()) {
-        connect(action, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
-    };
+    auto on = [this](QAction* action, void (TKalveroF::*handler)()) { onTriggered(action, handler); };
     on(goNow, &TKalveroF::goNowClick);
     on(goPrevYear, &TKalveroF::goPrevYearClick);
     on(goPrevMonth, &TKalveroF::goPrevMonthClick);
@@ -375,6 +377,20 @@ void TKalveroF::connectHandlers() {
     connect(Cal, &CalGrid::mouseReleased, this, [this] { guarded([this] { CalMouseUp(); }); });
     Cal->setDrawCellHandler(
         [this](QPainter& p, int col, int row, const QRect& r) { CalDrawCell(p, col, row, r); });
+    connectSettingsHandlers();
+    connectVoiceHandlers();
+    connectEditorHandlers();
+    connectAppearanceHandlers();
+}
+
+void TKalveroF::onTriggered(QAction* action, void (TKalveroF::*handler)()) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
+}
+
+void TKalveroF::onClicked(QAbstractButton* button, void (TKalveroF::*handler)()) {
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
 }
 
 bool TKalveroF::eventFilter(QObject* watched, QEvent* event) {
@@ -493,54 +509,6 @@ QString TKalveroF::readTextFile(const QString& path, TextEncoding& encoding) con
     return decoded.text;
 }
 
-// ---- Settings ----
-
-void TKalveroF::LoadSettings() {
-    const Settings s;
-    move(s.Left, s.Top);
-    resize(s.Width, s.Height);
-    EventsPanel->setFixedHeight(s.Events);
-    ShowImages = s.ShowMonthImages;
-    Display1->setChecked(s.ShowMonthImages);
-    ScrollBox1->setFixedWidth(s.Image);
-    QFont dayFont(s.FontName);
-    dayFont.setPointSize(s.FontSize);
-    dayFont.setBold(s.FontBold);
-    dayFont.setItalic(s.FontItalic);
-    DayEvents->setFont(dayFont);
-    QPalette dayPalette = DayEvents->palette();
-    dayPalette.setColor(QPalette::Text, toQColor(s.FontColor, palette()));
-    dayPalette.setColor(QPalette::Base, toQColor(s.Backcolor, palette()));
-    DayEvents->setPalette(dayPalette);
-    AutoMessage1->setChecked(s.AutoMessage);
-    Legend1->setChecked(s.ShowLegend);
-    LegendPanel->setVisible(Legend1->isChecked());
-    Panel2Resize();
-    RandomMessage1->setChecked(s.RandomMessage);
-    if (!s.StartImage.isEmpty() && files().exists(s.StartImage))
-        showPictureFile(s.StartImage);
-    for (int i = 1; i <= 12; ++i)
-        MonthImageFiles[i] = s.MonthImages[i];
-    colors = s.Colors;
-    setLegendColor(goOnce, colors.OnceEventColor);
-    setLegendColor(goYear, colors.YearEventColor);
-    setLegendColor(goMonth, colors.MonthEventColor);
-    setLegendColor(goWeek, colors.WeekEventColor);
-    setLegendColor(goBi, colors.BiEventColor);
-    Cal->setColor(toQColor(colors.CalBackColor, palette()));
-    Cal->setFixedColor(Cal->color());
-}
-
-void TKalveroF::SaveSettings() {
-    // The settings file is written by its own step; nothing is stored yet.
-}
-
-void TKalveroF::setLegendColor(QToolButton* button, TColor color) {
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, toQColor(color, palette()));
-    button->setPalette(p);
-}
-
 // ---- Events and the month grid ----
 
 void TKalveroF::ScanEvents() {
@@ -643,10 +611,6 @@ void TKalveroF::ShowDay(int col, int row) {
     ShownDay day = composeDay(cell, tables, locale());
     setDayViewText(day.text);
     PlayList = std::move(day.playList);
-}
-
-void TKalveroF::goPlayList() {
-    // Voice messages come with the media player's own step.
 }
 
 void TKalveroF::RandomMessage1Click() {

@@ -15,7 +15,9 @@
 #include <QMainWindow>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -86,7 +88,41 @@ public:
     void RandomMessage1Click();
     void LoadRandom1Click();
     void SaveRandom1Click();
+
+    // Voice messages.
     void goPlayList();
+    void playerNotify();
+    void goStopClick();
+    void AutoMessage1Click();
+
+    // Events editor.
+    void goSwitchClick();
+    void goSaveClick();
+    void InsertMessage1Click();
+    void RecordMessage1Click();
+    void AppendEvents1Click();
+    void Replace1Click();
+    void ReplaceDialog1Replace();
+    void ReplaceChar1Click();
+
+    // Colours and fonts.
+    void goOnceClick();
+    void goYearClick();
+    void goMonthClick();
+    void goWeekClick();
+    void goBiClick();
+    void BackcolorCalendar1Click();
+    void Month1Click();
+    void NoMonth1Click();
+    void Today1Click();
+    void WeekDay1Click();
+    void Backcolor1Click();
+    void Font1Click();
+
+    // Month pictures and panel switches.
+    void Image2Click();
+    void Display1Click();
+    void Legend1Click();
 
     // Navigation.
     void goNowClick();
@@ -190,6 +226,20 @@ public:
     static const QString OpenDialog1Filter;
     static const QString OpenPictureDialog1Filter;
 
+    // The dialog components: what they keep between uses.
+    OpenDialogState OpenDialog1;
+    OpenDialogState OpenPictureDialog1;
+    TColor ColorDialog1Color = clBlack; // the colour last confirmed in the colour dialog
+    QDialog* ReplaceDialog1 = nullptr;  // modeless find-and-replace
+
+    // ---- State of the voice messages (owned by TKalveroFVoice.cpp) ----
+
+    // ---- State of the events editor (owned by TKalveroFEditor.cpp) ----
+
+    // ---- State of the settings (owned by TKalveroFSettings.cpp) ----
+
+    // ---- State of colours, fonts and pictures (owned by TKalveroFAppearance.cpp) ----
+
     const Locale& locale() const { return services_.locale; }
     const Clock& clock() const { return *services_.clock; }
     FileSystem& files() const { return *services_.files; }
@@ -204,6 +254,13 @@ private:
     void buildMenus();
     void buildPanels();
     void connectHandlers();
+    void connectSettingsHandlers();
+    void connectVoiceHandlers();
+    void connectEditorHandlers();
+    void connectAppearanceHandlers();
+    // Connects a menu item or button to a handler run inside the guard.
+    void onTriggered(QAction* action, void (TKalveroF::*handler)());
+    void onClicked(QAbstractButton* button, void (TKalveroF::*handler)());
     // A design value (laid out at 120 pixels per inch) in screen pixels.
     int dpx(int designValue) const;
     void placeHeaderControls();
