@@ -165,6 +165,8 @@ protected:
         services.files = &files;
         services.dialogs = &dialogs;
         services.help = &help;
+        services.player = player;
+        services.launcher = launcher;
         services.locale = Locale::english();
         window = std::make_unique<TKalveroF>(std::move(services));
         return *window;
@@ -175,6 +177,9 @@ protected:
     RecordingDialogs dialogs;
     RecordingHelp help;
     FailingFileSystem files;
+    // Seams a test may set before start(); null takes the real thing.
+    MediaPlayer* player = nullptr;
+    ProcessLauncher* launcher = nullptr;
     std::unique_ptr<TKalveroF> window;
 };
 
