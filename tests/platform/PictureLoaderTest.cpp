@@ -1,5 +1,5 @@
-#include "platform/Exceptions.h"
 #include "platform/picture/PictureLoader.h"
+#include "platform/Exceptions.h"
 #include "platform/picture/PictureView.h"
 
 #include <QApplication>
@@ -17,8 +17,8 @@
 #include <functional>
 #include <random>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 using namespace kalvero;
 
@@ -28,16 +28,21 @@ namespace {
 
 class Bytes {
 public:
-    Bytes& u8(int v) { data_.append(char(v)); return *this; }
+    Bytes& u8(int v) {
+        data_.append(char(v));
+        return *this;
+    }
     Bytes& u16(int v) { return put<quint16>(quint16(v)); }
     Bytes& u32(quint32 v) { return put<quint32>(v); }
     Bytes& i32(qint32 v) { return put<qint32>(v); }
-    Bytes& raw(const QByteArray& bytes) { data_.append(bytes); return *this; }
+    Bytes& raw(const QByteArray& bytes) {
+        data_.append(bytes);
+        return *this;
+    }
     const QByteArray& data() const { return data_; }
 
 private:
-    template <typename T>
-    Bytes& put(T v) {
+    template <typename T> Bytes& put(T v) {
         char buffer[sizeof(T)];
         qToLittleEndian(v, buffer);
         data_.append(buffer, sizeof(T));
@@ -151,10 +156,10 @@ QByteArray emf(int width, int height, qint32 frameRight = 0, qint32 frameBottom 
         frameBottom = qRound(height * 2540.0 / 96) - 1;
     }
     Bytes records;
-    records.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF).u32(0); // solid red brush
-    records.u32(37).u32(12).u32(1);                              // select it
+    records.u32(39).u32(24).u32(1).u32(0).u32(0x0000FF).u32(0);           // solid red brush
+    records.u32(37).u32(12).u32(1);                                       // select it
     records.u32(43).u32(24).i32(0).i32(0).i32(width - 1).i32(height - 1); // rectangle
-    records.u32(14).u32(20).u32(0).u32(16).u32(20);              // end
+    records.u32(14).u32(20).u32(0).u32(16).u32(20);                       // end
     Bytes out;
     out.u32(1).u32(88);
     out.i32(0).i32(0).i32(width - 1).i32(height - 1);   // bounds, pixels
@@ -166,15 +171,35 @@ QByteArray emf(int width, int height, qint32 frameRight = 0, qint32 frameBottom 
     return out.data();
 }
 
-// A placeable metafile of width x height units at unitsPerInch, filled red.
-QByteArray wmf(int width, int height, int unitsPerInch = 96) {
+// A placeable metafile of width x height units at unitsPerInch, filled red:
+// with a red brush, or by stretching a 2 x 2 red bitmap over it.
+QByteArray wmf(int width, int height, int unitsPerInch = 96, bool bitmap = false) {
     Bytes records;
     records.u32(5).u16(0x020B).u16(0).u16(0);          // window origin
     records.u32(5).u16(0x020C).u16(height).u16(width); // window extent
-    records.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0); // solid red brush
-    records.u32(4).u16(0x012D).u16(0);                 // select it
-    records.u32(7).u16(0x041B).u16(height).u16(width).u16(0).u16(0); // rectangle
-    records.u32(3).u16(0);                             // end
+    if (bitmap) {
+        Bytes dib;
+        dib.u32(40).i32(2).i32(2).u16(1).u16(24).u32(0).u32(16).i32(0).i32(0).u32(0).u32(0);
+        for (int row = 0; row < 2; ++row)
+            dib.raw(QByteArray("\x00\x00\xFF\x00\x00\xFF\x00\x00", 8)); // two red pixels, padding
+        records.u32(quint32(3 + (22 + dib.data().size()) / 2)).u16(0x0F43); // stretch bitmap
+        records.u32(0x00CC0020)
+            .u16(0)
+            .u16(2)
+            .u16(2)
+            .u16(0)
+            .u16(0)
+            .u16(height)
+            .u16(width)
+            .u16(0)
+            .u16(0);
+        records.raw(dib.data());
+    } else {
+        records.u32(7).u16(0x02FC).u16(0).u32(0x0000FF).u16(0);          // solid red brush
+        records.u32(4).u16(0x012D).u16(0);                               // select it
+        records.u32(7).u16(0x041B).u16(height).u16(width).u16(0).u16(0); // rectangle
+    }
+    records.u32(3).u16(0); // end
     Bytes placeable;
     placeable.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(width).u16(height).u16(unitsPerInch).u32(0);
     quint16 checksum = 0;
@@ -183,12 +208,23 @@ QByteArray wmf(int width, int height, int unitsPerInch = 96) {
     placeable.u16(checksum);
     Bytes out;
     out.raw(placeable.data());
-    out.u16(1).u16(9).u16(0x0300).u32(quint32((18 + records.data().size()) / 2)).u16(1).u32(7).u16(0);
+    out.u16(1)
+        .u16(9)
+        .u16(0x0300)
+        .u32(quint32((18 + records.data().size()) / 2))
+        .u16(1)
+        .u32(42)
+        .u16(0);
     out.raw(records.data());
     return out.data();
 }
 
-// The same bytes with a big-endian 16-bit value replaced after a marker.
+// Where things are in the fixtures above.
+constexpr qsizetype kWmfThirdRecord = 22 + 18 + 10 + 10;
+constexpr qsizetype kWmfBitmapHeight = kWmfThirdRecord + 28 + 8;
+constexpr qsizetype kEmfSecondRecord = 88 + 24;
+
+// The JPEG with another size in its frame header.
 QByteArray withJpegSize(QByteArray jpeg, int width, int height) {
     const qsizetype sof = jpeg.indexOf("\xFF\xC0");
     EXPECT_GE(sof, 0);
@@ -263,29 +299,112 @@ struct LoadCase {
 const std::vector<LoadCase>& loadCases() {
     static const std::vector<LoadCase> cases = {
         {"GifStill", "still.gif", [] { return gif({1}); }, {4, 4}, Qt::red, 0, PictureKind::Gif},
-        {"Jpeg", "photo.jpg", [] { return encoded(filled(40, 30, Qt::red), "jpeg"); }, {40, 30}, Qt::red, 24,
+        {"Jpeg",
+         "photo.jpg",
+         [] { return encoded(filled(40, 30, Qt::red), "jpeg"); },
+         {40, 30},
+         Qt::red,
+         24,
          PictureKind::Jpeg},
-        {"JpegUpperCase", "PHOTO.JPG", [] { return encoded(filled(40, 30, Qt::blue), "jpeg"); }, {40, 30},
-         Qt::blue, 24, PictureKind::Jpeg},
-        {"JpegLongExtension", "photo.jpeg", [] { return encoded(filled(17, 9, Qt::green), "jpeg"); }, {17, 9},
-         Qt::green, 24, PictureKind::Jpeg},
-        {"JpegProgressive", "progressive.jpg",
-         [] { return encoded(filled(64, 48, Qt::yellow), "jpeg", true); }, {64, 48}, Qt::yellow, 24,
+        {"JpegUpperCase",
+         "PHOTO.JPG",
+         [] { return encoded(filled(40, 30, Qt::blue), "jpeg"); },
+         {40, 30},
+         Qt::blue,
+         24,
          PictureKind::Jpeg},
-        {"JpegGrey", "grey.jpg",
-         [] { return encoded(filled(20, 20, QColor(128, 128, 128), QImage::Format_Grayscale8), "jpeg"); },
-         {20, 20}, QColor(128, 128, 128), 8, PictureKind::Jpeg},
-        {"JpegCmyk", "cmyk.jpg", [] { return cmykJpeg(24, 8, {255, 0, 0, 255}); }, {24, 8}, Qt::red, 24,
+        {"JpegLongExtension",
+         "photo.jpeg",
+         [] { return encoded(filled(17, 9, Qt::green), "jpeg"); },
+         {17, 9},
+         Qt::green,
+         24,
          PictureKind::Jpeg},
-        {"Bitmap", "picture.bmp", [] { return encoded(filled(24, 16, Qt::red), "bmp"); }, {24, 16}, Qt::red, 0,
+        {"JpegProgressive",
+         "progressive.jpg",
+         [] { return encoded(filled(64, 48, Qt::yellow), "jpeg", true); },
+         {64, 48},
+         Qt::yellow,
+         24,
+         PictureKind::Jpeg},
+        {"JpegGrey",
+         "grey.jpg",
+         [] {
+             return encoded(filled(20, 20, QColor(128, 128, 128), QImage::Format_Grayscale8),
+                            "jpeg");
+         },
+         {20, 20},
+         QColor(128, 128, 128),
+         8,
+         PictureKind::Jpeg},
+        {"JpegCmyk",
+         "cmyk.jpg",
+         [] {
+             return cmykJpeg(24, 8, {255, 0, 0, 255});
+         },
+         {24, 8},
+         Qt::red,
+         24,
+         PictureKind::Jpeg},
+        {"Bitmap",
+         "picture.bmp",
+         [] { return encoded(filled(24, 16, Qt::red), "bmp"); },
+         {24, 16},
+         Qt::red,
+         0,
          PictureKind::Bitmap},
-        {"Icon", "picture.Ico",
-         [] { return encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico"); }, {32, 32}, Qt::blue, 0,
+        {"BitmapWithFourBitPalette",
+         "palette.bmp",
+         [] {
+             return encoded(filled(13, 7, Qt::red).convertToFormat(QImage::Format_Indexed8), "bmp");
+         },
+         {13, 7},
+         Qt::red,
+         0,
+         PictureKind::Bitmap},
+        {"BitmapMonochrome",
+         "mono.bmp",
+         [] {
+             return encoded(filled(13, 7, Qt::white).convertToFormat(QImage::Format_Mono), "bmp");
+         },
+         {13, 7},
+         Qt::white,
+         0,
+         PictureKind::Bitmap},
+        {"Icon",
+         "picture.Ico",
+         [] { return encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico"); },
+         {32, 32},
+         Qt::blue,
+         0,
          PictureKind::Icon},
-        {"EnhancedMetafile", "drawing.emf", [] { return emf(96, 48); }, {96, 48}, Qt::red, 0,
+        {"EnhancedMetafile",
+         "drawing.emf",
+         [] { return emf(96, 48); },
+         {96, 48},
+         Qt::red,
+         0,
          PictureKind::EnhancedMetafile},
-        {"Metafile", "drawing.WMF", [] { return wmf(64, 32); }, {64, 32}, Qt::red, 0, PictureKind::Metafile},
-        {"MetafileAtOtherUnits", "inches.wmf", [] { return wmf(1440, 720, 1440); }, {96, 48}, Qt::red, 0,
+        {"Metafile",
+         "drawing.WMF",
+         [] { return wmf(64, 32); },
+         {64, 32},
+         Qt::red,
+         0,
+         PictureKind::Metafile},
+        {"MetafileAtOtherUnits",
+         "inches.wmf",
+         [] { return wmf(1440, 720, 1440); },
+         {96, 48},
+         Qt::red,
+         0,
+         PictureKind::Metafile},
+        {"MetafileWithBitmap",
+         "bitmap.wmf",
+         [] { return wmf(64, 32, 96, true); },
+         {64, 32},
+         Qt::red,
+         0,
          PictureKind::Metafile},
     };
     return cases;
@@ -328,21 +447,25 @@ const std::vector<FailureCase>& failureCases() {
     static const auto metafileNotValid = [] { return text("Metafile is not valid"); };
     static const auto jpeg = [] { return encoded(filled(40, 30, Qt::red), "jpeg"); };
     static const auto bitmap = [] { return encoded(filled(24, 16, Qt::red), "bmp"); };
-    static const auto icon = [] { return encoded(filled(32, 32, Qt::red, QImage::Format_ARGB32), "ico"); };
+    static const auto icon = [] {
+        return encoded(filled(32, 32, Qt::red, QImage::Format_ARGB32), "ico");
+    };
     static const auto twoFrames = [] { return gif({1, 3}); };
     static const std::vector<FailureCase> cases = {
         {"GifEmpty", "a.gif", [] { return QByteArray(); }, gifNotValid},
         {"GifGarbage", "a.gif", [] { return kGarbage; }, gifNotValid},
         {"GifCutInSecondFrame", "a.gif", [] { return twoFrames().chopped(5); }, gifNotValid},
         {"GifHeaderOnly", "a.gif", [] { return twoFrames().left(13); }, gifNotValid},
-        {"GifHugeScreen", "a.gif", [] { return patched16(patched16(gif({1}), 6, 30000), 8, 30000); },
-         gifNotValid},
+        {"GifHugeScreen", "a.gif",
+         [] { return patched16(patched16(gif({1}), 6, 30000), 8, 30000); }, gifNotValid},
         {"GifHoldingABitmap", "a.gif", bitmap, gifNotValid},
-        {"JpegEmpty", "a.jpg", [] { return QByteArray(); }, [] { return jpegError(JERR_INPUT_EMPTY); }},
+        {"JpegEmpty", "a.jpg", [] { return QByteArray(); },
+         [] { return jpegError(JERR_INPUT_EMPTY); }},
         {"JpegGarbage", "a.jpg", [] { return kGarbage; }, [] { return jpegError(JERR_NO_SOI); }},
         {"JpegCutHalfway", "a.jpg", [] { return jpeg().left(jpeg().size() / 2); },
          [] { return jpegError(JWRN_JPEG_EOF); }},
-        {"JpegCutInScan", "a.jpg", [] { return jpeg().chopped(4); }, [] { return jpegError(JWRN_JPEG_EOF); }},
+        {"JpegCutInScan", "a.jpg", [] { return jpeg().chopped(4); },
+         [] { return jpegError(JWRN_JPEG_EOF); }},
         {"JpegHugeDimensions", "a.jpg", [] { return withJpegSize(jpeg(), 60000, 60000); },
          [] { return jpegError(JERR_IMAGE_TOO_BIG); }},
         {"JpegTooManyPixels", "a.jpg", [] { return withJpegSize(jpeg(), 16000, 16000); },
@@ -350,8 +473,9 @@ const std::vector<FailureCase>& failureCases() {
         {"BitmapEmpty", "a.bmp", [] { return QByteArray(); }, bitmapNotValid},
         {"BitmapGarbage", "a.bmp", [] { return kGarbage; }, bitmapNotValid},
         {"BitmapHeaderOnly", "a.bmp", [] { return bitmap().left(40); }, bitmapNotValid},
-        {"BitmapHugeDimensions", "a.bmp", [] { return patched32(patched32(bitmap(), 18, 100000), 22, 100000); },
-         bitmapNotValid},
+        {"BitmapCutInLastRow", "a.bmp", [] { return bitmap().chopped(1); }, bitmapNotValid},
+        {"BitmapHugeDimensions", "a.bmp",
+         [] { return patched32(patched32(bitmap(), 18, 100000), 22, 100000); }, bitmapNotValid},
         {"BitmapHoldingAJpeg", "a.bmp", jpeg, bitmapNotValid},
         {"IconEmpty", "a.ico", [] { return QByteArray(); }, iconNotValid},
         {"IconGarbage", "a.ico", [] { return kGarbage; }, iconNotValid},
@@ -360,13 +484,23 @@ const std::vector<FailureCase>& failureCases() {
         {"EmfGarbage", "a.emf", [] { return kGarbage; }, metafileNotValid},
         {"EmfWithoutEndRecord", "a.emf", [] { return emf(96, 48).chopped(20); }, metafileNotValid},
         {"EmfCutInRecord", "a.emf", [] { return emf(96, 48).chopped(30); }, metafileNotValid},
-        {"EmfHugeFrame", "a.emf", [] { return emf(96, 48, 10'000'000, 10'000'000); }, metafileNotValid},
-        {"EmfRecordPastEnd", "a.emf", [] { return patched32(emf(96, 48), 88 + 4, 4000); }, metafileNotValid},
+        {"EmfHugeFrame", "a.emf", [] { return emf(96, 48, 10'000'000, 10'000'000); },
+         metafileNotValid},
+        {"EmfRecordPastEnd", "a.emf", [] { return patched32(emf(96, 48), 88 + 4, 4000); },
+         metafileNotValid},
+        // A 12-byte record retyped as a bit block transfer, which needs 100.
+        {"EmfShortBitmapRecord", "a.emf",
+         [] { return patched32(emf(96, 48), kEmfSecondRecord, 76); }, metafileNotValid},
         {"WmfEmpty", "a.wmf", [] { return QByteArray(); }, metafileNotValid},
         {"WmfGarbage", "a.wmf", [] { return kGarbage; }, metafileNotValid},
         {"WmfWithoutEndRecord", "a.wmf", [] { return wmf(64, 32).chopped(6); }, metafileNotValid},
         {"WmfPlaceableHeaderOnly", "a.wmf", [] { return wmf(64, 32).left(22); }, metafileNotValid},
         {"WmfHugeExtent", "a.wmf", [] { return wmf(32000, 32000, 1); }, metafileNotValid},
+        // The brush record retyped as a bitmap brush: its "bitmap" is the next records.
+        {"WmfShortBitmapRecord", "a.wmf",
+         [] { return patched16(wmf(64, 32), kWmfThirdRecord + 4, 0x0142); }, metafileNotValid},
+        {"WmfBitmapTallerThanItsRecord", "a.wmf",
+         [] { return patched32(wmf(64, 32, 96, true), kWmfBitmapHeight, 3000); }, metafileNotValid},
         {"UnknownExtension", "a.png", [] { return encoded(filled(4, 4, Qt::red), "png"); },
          [] { return text("Unknown picture file extension (.png)"); }},
         {"UnknownExtensionAsWritten", "a.Tiff", [] { return kGarbage; },
@@ -377,7 +511,8 @@ const std::vector<FailureCase>& failureCases() {
     return cases;
 }
 
-class RefusesDamagedFiles : public PictureFiles, public ::testing::WithParamInterface<FailureCase> {};
+class RefusesDamagedFiles : public PictureFiles,
+                            public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(RefusesDamagedFiles, WithTheKindsMessage) {
     const FailureCase& c = GetParam();
@@ -394,7 +529,8 @@ TEST_F(PictureFiles, ExtensionIsCheckedBeforeTheFileIsOpened) {
     const QString missing = path("missing.jpg");
     EXPECT_EQ(failureOf([&] { loadPicture(missing); }), "Cannot open file " + missing);
     QDir().mkpath(path("folder.bmp"));
-    EXPECT_EQ(failureOf([&] { loadPicture(path("folder.bmp")); }), "Cannot open file " + path("folder.bmp"));
+    EXPECT_EQ(failureOf([&] { loadPicture(path("folder.bmp")); }),
+              "Cannot open file " + path("folder.bmp"));
     EXPECT_THROW(loadPicture(missing), EFOpenError);
     EXPECT_THROW(loadPicture(path("missing.png")), EInvalidGraphic);
 }
@@ -419,18 +555,21 @@ TEST_F(PictureFiles, DamagedFilesNeverEscapeTheirKindsMessage) {
         {"a.ico", encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico")},
         {"a.emf", emf(96, 48)},
         {"a.wmf", wmf(64, 32)},
+        {"b.wmf", wmf(64, 32, 96, true)},
     };
-    const auto expectKindsMessageOrPicture = [](PictureKind kind, const QByteArray& data, const char* what) {
+    const auto expectKindsMessageOrPicture = [](PictureKind kind, const QByteArray& data,
+                                                const char* what) {
         try {
             const Picture picture = decodePicture(kind, data);
             EXPECT_FALSE(picture.isNull()) << what;
         } catch (const EInvalidGraphic& e) {
             const QString message = e.message();
-            const bool kindsMessage = kind == PictureKind::Jpeg ? message.startsWith("JPEG error #")
-                                      : kind == PictureKind::Gif    ? message == "GIF image is not valid"
-                                      : kind == PictureKind::Bitmap ? message == "Bitmap image is not valid"
-                                      : kind == PictureKind::Icon   ? message == "Icon image is not valid"
-                                                                    : message == "Metafile is not valid";
+            const bool kindsMessage =
+                kind == PictureKind::Jpeg     ? message.startsWith("JPEG error #")
+                : kind == PictureKind::Gif    ? message == "GIF image is not valid"
+                : kind == PictureKind::Bitmap ? message == "Bitmap image is not valid"
+                : kind == PictureKind::Icon   ? message == "Icon image is not valid"
+                                              : message == "Metafile is not valid";
             EXPECT_TRUE(kindsMessage) << what << ": " << message.toStdString();
         }
     };

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <optional>
+
 namespace kalvero::pictures {
 
 // Pictures above these are refused rather than allocated: a damaged header
@@ -21,6 +23,23 @@ inline bool sizeAllowed(qint64 width, qint64 height) {
 
 // Metafiles are shown at this resolution, the usual screen's.
 constexpr int kScreenDpi = 96;
+
+// What the header of a device-independent bitmap declares: the layout that
+// bitmap files and the bitmaps inside metafiles share.
+struct BitmapLayout {
+    qint64 headerSize = 0;
+    qint64 width = 0;
+    qint64 height = 0;
+    int bitCount = 0;
+    quint32 compression = 0;
+    qint64 tableBytes = 0; // colour table and colour masks after the header
+    qint64 pixelBytes = 0;
+};
+
+// Reads the bitmap header at [at, end). None for a header that does not fit
+// there, or that declares a bitmap we do not draw: an unknown depth or
+// compression, too many colours, too large.
+std::optional<BitmapLayout> bitmapLayout(const QByteArray& data, qsizetype at, qsizetype end);
 
 QImage decodeJpeg(const QByteArray& data);
 // Raises the JPEG error for a picture too large to load.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include <emf2svg.h>
+#include <uemf_safe.h>
 
 namespace kalvero::pictures {
 namespace {
@@ -33,8 +34,10 @@ qint64 i32(const QByteArray& data, qsizetype at) {
     return qFromLittleEndian<qint32>(data.constData() + at);
 }
 
-// The converter trusts the record structure, so it is checked first: a
-// header record, every record whole and inside the file, an end record.
+// The converter trusts the file, so it is checked first: a header record,
+// every record whole and inside the file, an end record. Inside each record,
+// libUEMF's own check holds the counts and offsets to the record's size: the
+// converter reads past short bitmap and text records without it.
 bool wellFormed(const QByteArray& data) {
     if (data.size() < kHeaderSize || u32(data, 0) != kRecordHeader || u32(data, 40) != kSignature)
         return false;
@@ -47,6 +50,8 @@ bool wellFormed(const QByteArray& data) {
         if (size < 8 || size % 4 != 0 || size > quint64(data.size() - at))
             return false;
         if (at == 0 && size < kHeaderSize)
+            return false;
+        if (!U_emf_record_safe(data.constData() + at))
             return false;
         if (type == kRecordEof)
             return true;

@@ -56,8 +56,7 @@ void progressMonitor(j_common_ptr cinfo) {
 
 // Runs one libjpeg step and tells whether it finished. An error jumps back to
 // this frame; the frames it skips hold nothing that needs destroying.
-template <typename Step>
-bool guarded(ErrorManager& err, Step step) {
+template <typename Step> bool guarded(ErrorManager& err, Step step) {
     if (setjmp(err.jump))
         return false;
     step();

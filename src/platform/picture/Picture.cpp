@@ -8,7 +8,8 @@ namespace kalvero {
 // The movie reads its frames from the buffer, which reads from data, so
 // they are declared (and destroyed) in that order.
 struct Picture::Animation {
-    explicit Animation(QByteArray bytes) : data(std::move(bytes)), buffer(&data), movie(&buffer, "gif") {}
+    explicit Animation(QByteArray bytes)
+        : data(std::move(bytes)), buffer(&data), movie(&buffer, "gif") {}
 
     QByteArray data;
     QBuffer buffer;

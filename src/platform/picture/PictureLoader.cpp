@@ -24,6 +24,8 @@ bool tooLarge(qint64 width, qint64 height) {
 // device) from being read into memory whole.
 constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
 
+// The kind's message for contents it cannot read. JPEG errors carry libjpeg's
+// code, which for a file refused before decoding is the one for "too big".
 [[noreturn]] void raiseInvalid(PictureKind kind) {
     switch (kind) {
     case PictureKind::Gif:
@@ -111,6 +113,24 @@ int gifFrameCount(const QByteArray& data) {
     return 0;
 }
 
+// Whether a bitmap file holds all the pixels its header declares. Qt's reader
+// shows a bitmap cut short with its missing rows filled in.
+bool bitmapFileWhole(const QByteArray& data) {
+    constexpr qsizetype kFileHeaderSize = 14;
+    if (data.size() < kFileHeaderSize || !data.startsWith("BM"))
+        return false;
+    const std::optional<pictures::BitmapLayout> layout =
+        pictures::bitmapLayout(data, kFileHeaderSize, data.size());
+    if (!layout)
+        return false;
+    const qint64 tableEnd = kFileHeaderSize + layout->headerSize + layout->tableBytes;
+    qint64 pixels = qFromLittleEndian<quint32>(data.constData() + 10);
+    if (pixels == 0) // some writers leave it out
+        pixels = tableEnd;
+    return pixels >= kFileHeaderSize + layout->headerSize && pixels <= data.size() &&
+           layout->pixelBytes <= data.size() - pixels;
+}
+
 // GIF, bitmap and icon pictures come through Qt's own readers, each held to
 // its format whatever the contents look like.
 Picture decodeWithQt(PictureKind kind, const QByteArray& data) {
@@ -119,8 +139,12 @@ Picture decodeWithQt(PictureKind kind, const QByteArray& data) {
         frames = gifFrameCount(data);
         if (frames == 0)
             raiseInvalid(kind);
+    } else if (kind == PictureKind::Bitmap && !bitmapFileWhole(data)) {
+        raiseInvalid(kind);
     }
-    const char* format = kind == PictureKind::Gif ? "gif" : kind == PictureKind::Bitmap ? "bmp" : "ico";
+    const char* format = kind == PictureKind::Gif      ? "gif"
+                         : kind == PictureKind::Bitmap ? "bmp"
+                                                       : "ico";
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

@@ -27,32 +27,82 @@ quint32 u32(const QByteArray& data, qsizetype at) {
     return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-// libwmf is checked against a truncated or garbled file first: an optional
-// placeable header, the metafile header, then whole records up to the end
-// record.
-bool wellFormed(const QByteArray& data) {
+// Whether the device-independent bitmap at [at, end) is whole: header,
+// colour table and pixels inside the record. libwmf's bitmap reader takes the
+// header's word for it and can spin for half a minute over a size read from
+// the wrong bytes.
+bool bitmapFits(const QByteArray& data, qsizetype at, qsizetype end) {
+    const std::optional<BitmapLayout> layout = bitmapLayout(data, at, end);
+    if (!layout)
+        return false;
+    const qint64 pixels = at + layout->headerSize + layout->tableBytes;
+    return pixels <= end && layout->pixelBytes <= end - pixels;
+}
+
+// Where the bitmap starts in the records that carry one, counted from the
+// record's start; 0 for the other records. The blit records also come
+// without a bitmap, at a fixed length.
+qsizetype bitmapOffset(quint16 function, quint32 words) {
+    switch (function) {
+    case 0x0142: // DIBCREATEPATTERNBRUSH
+        return 10;
+    case 0x0940: // DIBBITBLT
+        return words == 12 ? 0 : 22;
+    case 0x0B41: // DIBSTRETCHBLT
+        return words == 14 ? 0 : 26;
+    case 0x0D33: // SETDIBTODEV
+        return 24;
+    case 0x0F43: // STRETCHDIB
+        return 28;
+    default:
+        return 0;
+    }
+}
+
+// libwmf is kept from a truncated or garbled file: an optional placeable
+// header, the metafile header, then whole records up to the end record, and
+// whole bitmaps in the records that carry one.
+// Returns the number of records, 0 when the file is not well formed.
+qsizetype recordCount(const QByteArray& data) {
     qsizetype at = 0;
     if (data.size() >= 4 && u32(data, 0) == kPlaceableKey) {
         if (data.size() < kPlaceableSize || u16(data, 14) == 0) // units per inch
-            return false;
+            return 0;
         at = kPlaceableSize;
     }
     if (data.size() - at < kHeaderSize)
-        return false;
+        return 0;
     const quint16 type = u16(data, at);
     if ((type != 1 && type != 2) || u16(data, at + 2) != kHeaderWords)
-        return false;
+        return 0;
     at += kHeaderSize;
-    for (;;) {
+    for (qsizetype count = 1;; ++count) {
         if (data.size() - at < 6)
-            return false;
+            return 0;
         const quint32 words = u32(data, at);
         if (words < 3 || words > quint64(data.size() - at) / 2)
-            return false;
-        if (u16(data, at + 4) == 0) // the end record
-            return true;
-        at += qsizetype(words) * 2;
+            return 0;
+        const quint16 function = u16(data, at + 4);
+        if (function == 0) // the end record
+            return count;
+        const qsizetype end = at + qsizetype(words) * 2;
+        if (const qsizetype bitmap = bitmapOffset(function, words);
+            bitmap != 0 && !bitmapFits(data, at + bitmap, end))
+            return 0;
+        at = end;
     }
+}
+
+// libwmf reports after each record it reads. Some damaged records make it
+// read the same records over and over; more reports than the file has
+// records (in its scan and its play) stop it.
+struct RecordBudget {
+    qsizetype left;
+};
+
+int countRecord(void* context, float) {
+    auto* budget = static_cast<RecordBudget*>(context);
+    return --budget->left < 0 ? 1 : 0;
 }
 
 int collect(void* context, char* buffer, int length) {
@@ -72,7 +122,8 @@ struct Api {
 
 // libwmf renders through its gd device, which writes a PNG into our sink.
 QImage decodeMetafile(const QByteArray& data) {
-    if (!wellFormed(data))
+    const qsizetype records = recordCount(data);
+    if (records == 0)
         raise();
 
     wmfAPI_Options options{};
@@ -82,6 +133,8 @@ QImage decodeMetafile(const QByteArray& data) {
     Api wmf;
     if (wmf_api_create(&wmf.api, flags, &options) != wmf_E_None)
         raise();
+    RecordBudget budget{2 * records + 16};
+    wmf_status_function(wmf.api, &budget, countRecord);
 
     QByteArray input = data; // libwmf takes a mutable buffer
     if (wmf_mem_open(wmf.api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) !=
