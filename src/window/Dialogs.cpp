@@ -1,13 +1,64 @@
 #include "Dialogs.h"
 
 #include "ColorConvert.h"
+#include "platform/picture/PictureLoader.h"
 
+#include <QBoxLayout>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
 
 namespace kalvero {
+
+namespace {
+
+// Larger files are not previewed: the preview loads the whole file while
+// the user moves through the list.
+constexpr qint64 kMaxPreviewBytes = 16 * 1024 * 1024;
+
+// A picture preview at the right of a (non-native) file dialog, following the
+// file under the cursor. Files that do not load show no preview.
+void addPicturePreview(QFileDialog& box) {
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    auto* preview = new QLabel(&box);
+    preview->setObjectName(QStringLiteral("picturePreview"));
+    preview->setAccessibleName(QStringLiteral("Picture preview"));
+    preview->setFixedSize(160, 160);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setFrameShape(QFrame::StyledPanel);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    // The list keeps the room it had without the preview.
+    box.resize(box.width() + preview->width() + qMax(0, grid->horizontalSpacing()), box.height());
+    QObject::connect(&box, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        preview->clear();
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > kMaxPreviewBytes)
+            return;
+        try {
+            const QImage image = loadPicture(path).image();
+            const QSize room = preview->contentsRect().size();
+            const QImage shown =
+                image.width() > room.width() || image.height() > room.height()
+                    ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                    : image;
+            preview->setPixmap(QPixmap::fromImage(shown));
+        } catch (...) {
+            // Not a picture we can read: no preview.
+        }
+    });
+}
+
+} // namespace
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.')
@@ -22,9 +73,15 @@ QString qtNameFilters(const QString& filter) {
         QString masks = parts[i + 1];
         masks.replace(u';', u' ');
         QString description = parts[i];
-        // A description that names its masks already is shown as it stands.
-        filters.append(description.contains(u'(') ? description + QStringLiteral(" [") + masks + u']'
-                                                  : description + QStringLiteral(" (") + masks + u')');
+        // Qt takes the masks from the last parenthesised group, split at
+        // blanks: a description that names its masks there already gets
+        // them in that form, others get them appended.
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0 && description.endsWith(u')'))
+            description.truncate(open);
+        else
+            description += u' ';
+        filters.append(description + u'(' + masks + u')');
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -51,6 +108,8 @@ bool QtDialogs::executeOpenDialog(OpenDialogState& dialog) {
     QFileDialog box(parent_);
     box.setFileMode(QFileDialog::AnyFile);
     box.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.picturePreview)
+        addPicturePreview(box);
     const QStringList filters = qtNameFilters(dialog.filter).split(QStringLiteral(";;"));
     box.setNameFilters(filters);
     if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size())
@@ -73,12 +132,54 @@ bool QtDialogs::executeColorDialog(TColor& color) {
 }
 
 bool QtDialogs::executeFontDialog(QFont& font, TColor& fontColor) {
-    Q_UNUSED(fontColor); // Qt's font dialog has no colour; the colour stays.
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent_);
-    if (ok)
-        font = chosen;
-    return ok;
+    // Qt's font dialog has no colour: it is embedded with a colour button
+    // beside the OK and Cancel buttons.
+    QDialog box(parent_);
+    box.setWindowTitle(QStringLiteral("Font"));
+    auto* fonts = new QFontDialog(font, &box);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setSizeGripEnabled(false);
+
+    QColor color = toQColor(fontColor, parent_ ? parent_->palette() : QPalette());
+    bool colorChosen = false;
+    auto* colorButton = new QPushButton(QStringLiteral("&Color..."), &box);
+    colorButton->setAccessibleName(QStringLiteral("Font color"));
+    auto showColor = [&] {
+        QPixmap swatch(16, 16);
+        swatch.fill(color);
+        colorButton->setIcon(QIcon(swatch));
+        colorButton->setToolTip(QStringLiteral("Font color: %1").arg(color.name()));
+    };
+    showColor();
+    QObject::connect(colorButton, &QPushButton::clicked, &box, [&] {
+        const QColor picked = QColorDialog::getColor(color, &box, QStringLiteral("Font Color"));
+        if (!picked.isValid())
+            return;
+        color = picked;
+        colorChosen = true;
+        showColor();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+
+    auto* column = new QVBoxLayout(&box);
+    column->addWidget(fonts);
+    auto* row = new QHBoxLayout;
+    row->addWidget(colorButton);
+    row->addStretch(1);
+    row->addWidget(buttons);
+    column->addLayout(row);
+    fonts->setVisible(true);
+
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    font = fonts->currentFont();
+    // A colour left alone keeps its stored value, a system colour included.
+    if (colorChosen)
+        fontColor = fromQColor(color);
+    return true;
 }
 
 } // namespace kalvero

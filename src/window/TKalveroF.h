@@ -233,10 +233,39 @@ public:
     QDialog* ReplaceDialog1 = nullptr;  // modeless find-and-replace
 
     // ---- State of the voice messages (owned by TKalveroFVoice.cpp) ----
+    // The player in use: the services' own, or else one the window makes.
+    // When the window goes, it leaves the player closed and no longer
+    // notifying, so no notice reaches a window that is gone.
+    struct VoicePlayer {
+        VoicePlayer();
+        ~VoicePlayer();
+        VoicePlayer(const VoicePlayer&) = delete;
+        VoicePlayer& operator=(const VoicePlayer&) = delete;
+        MediaPlayer* player = nullptr;
+        std::unique_ptr<MediaPlayer> own;
+    };
+    VoicePlayer voice;
 
     // ---- State of the events editor (owned by TKalveroFEditor.cpp) ----
+    // The replace dialog's two texts, made with the dialog.
+    QLineEdit* ReplaceFindText = nullptr;
+    QLineEdit* ReplaceReplaceText = nullptr;
+    // The launcher made when the services brought none; its deleter lives
+    // where ProcessLauncher is complete, so this header needs only its name.
+    struct LauncherDeleter {
+        void operator()(ProcessLauncher* launcher) const;
+    };
+    std::unique_ptr<ProcessLauncher, LauncherDeleter> ownLauncher_;
+    ProcessLauncher& launcher();
 
     // ---- State of the settings (owned by TKalveroFSettings.cpp) ----
+    // The day view's colours as the settings file gave them, so that a system
+    // colour the user has not changed is written back as that system colour.
+    TColor loadedDayFontColor = clBlack;
+    TColor loadedDayBackColor = clWhite;
+    // A legend button's command: the kind's colour from the selected swatch,
+    // on the button and in the settings file at once.
+    void legendButtonClick(QToolButton* button, TColor& variable, const QString& key);
 
     // ---- State of colours, fonts and pictures (owned by TKalveroFAppearance.cpp) ----
 

@@ -1,18 +1,142 @@
 #include "TKalveroF.h"
 
+#include "CalGrid.h"
+#include "ColorConvert.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+
 namespace kalvero {
 
-void TKalveroF::BackcolorCalendar1Click() {}
-void TKalveroF::Month1Click() {}
-void TKalveroF::NoMonth1Click() {}
-void TKalveroF::Today1Click() {}
-void TKalveroF::WeekDay1Click() {}
-void TKalveroF::Backcolor1Click() {}
-void TKalveroF::Font1Click() {}
-void TKalveroF::Image2Click() {}
-void TKalveroF::Display1Click() {}
-void TKalveroF::Legend1Click() {}
+namespace {
 
-void TKalveroF::connectAppearanceHandlers() {}
+// Runs the colour dialog on the colour last confirmed in it. Only a
+// confirmation replaces that colour; a cancel leaves it for the next use.
+bool pickColor(Dialogs& dialogs, TColor& dialogColor) {
+    TColor chosen = dialogColor;
+    if (!dialogs.executeColorDialog(chosen))
+        return false;
+    dialogColor = chosen;
+    return true;
+}
+
+} // namespace
+
+// ---- Calendar colours ----
+
+void TKalveroF::BackcolorCalendar1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    Cal->setColor(toQColor(ColorDialog1Color, palette()));
+    Cal->setFixedColor(Cal->color());
+    colors.CalBackColor = ColorDialog1Color;
+    SetCalborders();
+    // The margin and corner cells hold no text, so nothing else repaints them.
+    Cal->update();
+    ShowMonth(CurrentDate);
+}
+
+void TKalveroF::Month1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    colors.CalMonthColor = ColorDialog1Color;
+    ShowMonth(CurrentDate);
+}
+
+void TKalveroF::NoMonth1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    colors.CalNoMonthColor = ColorDialog1Color;
+    ShowMonth(CurrentDate);
+}
+
+void TKalveroF::Today1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    colors.CalTodayColor = ColorDialog1Color;
+    SetCalborders();
+    ShowMonth(CurrentDate);
+}
+
+void TKalveroF::WeekDay1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    colors.CalWeekDayColor = ColorDialog1Color;
+    SetCalborders();
+    ShowMonth(CurrentDate);
+}
+
+// ---- The day view's colour and font ----
+
+void TKalveroF::Backcolor1Click() {
+    if (!pickColor(*services_.dialogs, ColorDialog1Color))
+        return;
+    QPalette p = DayEvents->palette();
+    p.setColor(QPalette::Base, toQColor(ColorDialog1Color, palette()));
+    DayEvents->setPalette(p);
+}
+
+void TKalveroF::Font1Click() {
+    QFont font = DayEvents->font();
+    TColor color = fromQColor(DayEvents->palette().color(QPalette::Text));
+    if (!services_.dialogs->executeFontDialog(font, color))
+        return;
+    DayEvents->setFont(font);
+    QPalette p = DayEvents->palette();
+    p.setColor(QPalette::Text, toQColor(color, palette()));
+    DayEvents->setPalette(p);
+}
+
+// ---- Month pictures and panel switches ----
+
+void TKalveroF::Image2Click() {
+    if (!services_.dialogs->executeOpenDialog(OpenPictureDialog1))
+        return;
+    const QString path = OpenPictureDialog1.fileName;
+    // The path is kept even when the picture then fails to load.
+    if (CurrentMonth >= 1 && CurrentMonth <= 12)
+        MonthImageFiles[CurrentMonth] = path;
+    showPictureFile(path);
+}
+
+void TKalveroF::Display1Click() {
+    // The menu has turned the check mark over already.
+    if (Display1->isChecked()) {
+        ShowImages = true;
+        move(33, 82);
+        resize(750, 473);
+        EventsPanel->setFixedHeight(132);
+        ScrollBox1->setFixedWidth(300);
+    } else {
+        ShowImages = false;
+        const int width = this->width() - ScrollBox1->width();
+        // Narrow the panel first, so that the window's minimum width no
+        // longer counts the panel's old width when the window shrinks.
+        ScrollBox1->setFixedWidth(1);
+        if (QLayout* l = layout())
+            l->activate();
+        resize(width, height());
+    }
+}
+
+void TKalveroF::Legend1Click() {
+    LegendPanel->setVisible(Legend1->isChecked());
+    Panel2Resize();
+}
+
+void TKalveroF::connectAppearanceHandlers() {
+    onTriggered(BackcolorCalendar1, &TKalveroF::BackcolorCalendar1Click);
+    onTriggered(Month1, &TKalveroF::Month1Click);
+    onTriggered(NoMonth1, &TKalveroF::NoMonth1Click);
+    onTriggered(Today1, &TKalveroF::Today1Click);
+    onTriggered(WeekDay1, &TKalveroF::WeekDay1Click);
+    onTriggered(Backcolor1, &TKalveroF::Backcolor1Click);
+    onTriggered(Font1, &TKalveroF::Font1Click);
+    onTriggered(Image2, &TKalveroF::Image2Click);
+    onTriggered(Display1, &TKalveroF::Display1Click);
+    onTriggered(Legend1, &TKalveroF::Legend1Click);
+}
 
 } // namespace kalvero

@@ -1,8 +1,11 @@
 #include "TKalveroF.h"
 
 #include "CalGrid.h"
+#include "ColorBox.h"
 #include "ColorConvert.h"
+#include "platform/Convert.h"
 #include "platform/FileSystem.h"
+#include "platform/IniFile.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,30 +15,60 @@
 
 namespace kalvero {
 
+namespace {
+
+// A stored size in points; a negative one is a height in pixels, and zero
+// keeps the font's default size.
+QFont dayFont(const Settings& s) {
+    QFont font(s.FontName);
+    if (s.FontSize > 0)
+        font.setPointSize(s.FontSize);
+    else if (s.FontSize < 0)
+        font.setPixelSize(-s.FontSize);
+    font.setBold(s.FontBold);
+    font.setItalic(s.FontItalic);
+    return font;
+}
+
+int storedFontSize(const QFont& font) {
+    if (font.pointSizeF() > 0)
+        return qRound(font.pointSizeF());
+    return -font.pixelSize();
+}
+
+// The colour to store for a palette colour: the loaded value while the
+// colour is still the one it gave, so system colours survive a run.
+TColor storedColor(const QColor& current, TColor loaded, const QPalette& palette) {
+    return toQColor(loaded, palette) == current ? loaded : fromQColor(current);
+}
+
+} // namespace
+
 void TKalveroF::LoadSettings() {
-    const Settings s;
+    const IniFile ini(IniName, files());
+    const Settings s = loadSettings(ini);
     move(s.Left, s.Top);
     resize(s.Width, s.Height);
-    EventsPanel->setFixedHeight(s.Events);
+    EventsPanel->setFixedHeight(qMax(0, s.Events));
     ShowImages = s.ShowMonthImages;
     Display1->setChecked(s.ShowMonthImages);
-    ScrollBox1->setFixedWidth(s.Image);
-    QFont dayFont(s.FontName);
-    dayFont.setPointSize(s.FontSize);
-    dayFont.setBold(s.FontBold);
-    dayFont.setItalic(s.FontItalic);
-    DayEvents->setFont(dayFont);
+    ScrollBox1->setFixedWidth(qMax(0, s.Image));
+    DayEvents->setFont(dayFont(s));
     QPalette dayPalette = DayEvents->palette();
     dayPalette.setColor(QPalette::Text, toQColor(s.FontColor, palette()));
     dayPalette.setColor(QPalette::Base, toQColor(s.Backcolor, palette()));
     DayEvents->setPalette(dayPalette);
+    loadedDayFontColor = s.FontColor;
+    loadedDayBackColor = s.Backcolor;
     AutoMessage1->setChecked(s.AutoMessage);
     Legend1->setChecked(s.ShowLegend);
     LegendPanel->setVisible(Legend1->isChecked());
     Panel2Resize();
     RandomMessage1->setChecked(s.RandomMessage);
+    // A start picture that fails to load is reported; the rest of the
+    // settings are still needed for the window to work.
     if (!s.StartImage.isEmpty() && files().exists(s.StartImage))
-        showPictureFile(s.StartImage);
+        guarded([&] { showPictureFile(s.StartImage); });
     for (int i = 1; i <= 12; ++i)
         MonthImageFiles[i] = s.MonthImages[i];
     colors = s.Colors;
@@ -49,7 +82,30 @@ void TKalveroF::LoadSettings() {
 }
 
 void TKalveroF::SaveSettings() {
-    // The settings file is written by its own step; nothing is stored yet.
+    Settings s;
+    for (int i = 1; i <= 12; ++i)
+        s.MonthImages[i] = MonthImageFiles[i];
+    s.Colors = colors;
+    const QPalette dayPalette = DayEvents->palette();
+    s.Backcolor = storedColor(dayPalette.color(QPalette::Base), loadedDayBackColor, palette());
+    s.FontColor = storedColor(dayPalette.color(QPalette::Text), loadedDayFontColor, palette());
+    const QFont font = DayEvents->font();
+    s.FontName = font.family();
+    s.FontSize = storedFontSize(font);
+    s.FontBold = font.bold();
+    s.FontItalic = font.italic();
+    s.ShowMonthImages = ShowImages;
+    s.AutoMessage = AutoMessage1->isChecked();
+    s.ShowLegend = Legend1->isChecked();
+    s.RandomMessage = RandomMessage1->isChecked();
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+    s.Events = EventsPanel->height();
+    s.Image = ScrollBox1->width();
+    IniFile ini(IniName, files());
+    saveSettings(ini, s);
 }
 
 void TKalveroF::setLegendColor(QToolButton* button, TColor color) {
@@ -58,12 +114,48 @@ void TKalveroF::setLegendColor(QToolButton* button, TColor color) {
     button->setPalette(p);
 }
 
-void TKalveroF::goOnceClick() {}
-void TKalveroF::goYearClick() {}
-void TKalveroF::goMonthClick() {}
-void TKalveroF::goWeekClick() {}
-void TKalveroF::goBiClick() {}
+void TKalveroF::legendButtonClick(QToolButton* button, TColor& variable, const QString& key) {
+    const int index = cboColor->currentIndex();
+    if (index < 0) {
+        services_.dialogs->showMessage(QStringLiteral("Select Color first"));
+        return;
+    }
+    // The swatches are colour names; a number would be taken as a colour value.
+    const QString name = cboColor->itemText(index);
+    const std::optional<TColor> named = colorFromName(name);
+    variable = named ? *named : StrToInt(name);
+    setLegendColor(button, variable);
+    // The grid shows the new colour from its next refill.
+    IniFile ini(IniName, files());
+    ini.writeInteger(kColorsSection, key, variable);
+}
 
-void TKalveroF::connectSettingsHandlers() {}
+void TKalveroF::goOnceClick() {
+    legendButtonClick(goOnce, colors.OnceEventColor, kOnceEventKey);
+}
+
+void TKalveroF::goYearClick() {
+    legendButtonClick(goYear, colors.YearEventColor, kYearEventKey);
+}
+
+void TKalveroF::goMonthClick() {
+    legendButtonClick(goMonth, colors.MonthEventColor, kMonthEventKey);
+}
+
+void TKalveroF::goWeekClick() {
+    legendButtonClick(goWeek, colors.WeekEventColor, kWeekEventKey);
+}
+
+void TKalveroF::goBiClick() {
+    legendButtonClick(goBi, colors.BiEventColor, kBiEventKey);
+}
+
+void TKalveroF::connectSettingsHandlers() {
+    onClicked(goOnce, &TKalveroF::goOnceClick);
+    onClicked(goYear, &TKalveroF::goYearClick);
+    onClicked(goMonth, &TKalveroF::goMonthClick);
+    onClicked(goWeek, &TKalveroF::goWeekClick);
+    onClicked(goBi, &TKalveroF::goBiClick);
+}
 
 } // namespace kalvero

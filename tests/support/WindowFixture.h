@@ -184,3 +184,117 @@ protected:
 };
 
 } // namespace kalvero
+
+// ---- The sound recorder's seam ----
+
+#include "platform/ProcessLauncher.h"
+
+namespace kalvero {
+
+// Records every program the window starts, answering each start from
+// `answers` in turn and with false once they are used up.
+class FakeProcessLauncher final : public ProcessLauncher {
+public:
+    bool startDetached(const QString& program, const QStringList& arguments) override {
+        starts.emplace_back(program, arguments);
+        return !answers.isEmpty() && answers.takeFirst();
+    }
+
+    QList<bool> answers;
+    std::vector<std::pair<QString, QStringList>> starts;
+};
+
+} // namespace kalvero
+
+// ---- The media player's seam ----
+
+#include "platform/MediaPlayer.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QSet>
+
+namespace kalvero {
+
+// Records what the window asks of the player. Its notices come as a real
+// player's do, posted to the event loop: endPlay() ends the play going on,
+// and deliverNotices() runs the loop until every posted notice is handed
+// over. A window that uses it must go before it (reset `window` in TearDown).
+class FakeMediaPlayer final : public MediaPlayer {
+public:
+    void open(const QString& fileName) override {
+        calls.append(QStringLiteral("open ") + fileName);
+        closeDevice();
+        if (failingFiles.contains(fileName))
+            throw EMCIDeviceError(QStringLiteral("Cannot find the sound file %1").arg(fileName));
+        openFile = fileName;
+    }
+    void play() override {
+        calls.append(QStringLiteral("play"));
+        if (!openFile)
+            return;
+        if (playing)
+            post(Notify::Superseded);
+        playing = true;
+    }
+    void stop() override {
+        calls.append(QStringLiteral("stop"));
+        if (!openFile)
+            throw EMCIDeviceError(QStringLiteral("No MCI device open"));
+        if (std::exchange(playing, false))
+            post(Notify::Aborted);
+    }
+    void close() override {
+        calls.append(QStringLiteral("close"));
+        closeDevice();
+    }
+    void setNotifyHandler(std::function<void(Notify)> h) override { handler = std::move(h); }
+    Notify notifyValue() const override { return value; }
+
+    // The play going on ends with `notice`, which is posted.
+    void endPlay(Notify notice = Notify::Successful) {
+        ASSERT_TRUE(playing) << "nothing is playing";
+        playing = false;
+        post(notice);
+    }
+    void deliverNotices() {
+        while (posted_ > 0)
+            QCoreApplication::processEvents();
+    }
+    // Ends the play going on successfully and hands the notice over.
+    void playToTheEnd() {
+        endPlay();
+        deliverNotices();
+    }
+
+    QStringList calls;          // "open NAME", "play", "stop", "close"
+    QSet<QString> failingFiles; // files whose open fails
+    std::optional<QString> openFile;
+    bool playing = false;
+    std::function<void(Notify)> handler;
+
+private:
+    void closeDevice() {
+        if (std::exchange(playing, false))
+            post(Notify::Superseded);
+        openFile.reset();
+    }
+    void post(Notify notice) {
+        ++posted_;
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, notice] {
+                --posted_;
+                value = notice;
+                if (handler)
+                    handler(notice);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QObject context_;
+    int posted_ = 0;
+    Notify value = Notify::Failure;
+};
+
+} // namespace kalvero

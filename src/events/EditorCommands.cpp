@@ -1,0 +1,72 @@
+#include "EditorCommands.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kalvero {
+
+namespace {
+
+// `count` characters of `s` from position `pos` (from 1). A position below 1
+// counts as 1 with the count unchanged; nothing is taken for a count below 1
+// or a position beyond the end; fewer are taken when the line ends first.
+QStringView charsFrom(QStringView s, qsizetype pos, qsizetype count) {
+    if (pos < 1)
+        pos = 1;
+    if (count < 1 || pos > s.size())
+        return {};
+    return s.mid(pos - 1, std::min(count, s.size() - pos + 1));
+}
+
+} // namespace
+
+void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find,
+                    const QString& repl) {
+    if (find.isEmpty())
+        return;
+    for (qsizetype i = std::max<qsizetype>(startLine, 0); i < lines.size(); ++i)
+        lines[i].replace(find, repl, Qt::CaseSensitive);
+}
+
+void replaceCharDown(QStringList& lines, qsizetype startLine, int col) {
+    if (startLine < 0 || startLine >= lines.size())
+        return;
+    const QString ch = charsFrom(lines[startLine], col, 1).toString();
+    for (qsizetype i = startLine; i < lines.size(); ++i) {
+        const QString& s = lines[i];
+        QString line;
+        line.reserve(s.size() + 1);
+        line += charsFrom(s, 1, qsizetype(col) - 1);
+        line += ch;
+        line += charsFrom(s, qsizetype(col) + 1, s.size());
+        lines[i] = std::move(line);
+    }
+}
+
+QList<qsizetype> lineStartsOf(QStringView text) {
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n')
+            starts.append(i + 1);
+    return starts;
+}
+
+qsizetype lineAt(const QList<qsizetype>& lineStarts, qsizetype position) {
+    const auto after = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
+    return std::max<qsizetype>(0, (after - lineStarts.begin()) - 1);
+}
+
+qsizetype startLineOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection) {
+    return lineAt(lineStarts, selection.start());
+}
+
+int columnOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection) {
+    const qsizetype caretLine = lineAt(lineStarts, selection.caret);
+    const qsizetype caretLineStart = lineStarts.isEmpty() ? 0 : lineStarts[caretLine];
+    const qsizetype col = selection.start() - caretLineStart;
+    // Editor positions are ints; keep a pathological offset inside int's range.
+    return int(std::clamp<qsizetype>(col, std::numeric_limits<int>::min(),
+                                     std::numeric_limits<int>::max()));
+}
+
+} // namespace kalvero

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The text work of the events editor's commands, on the editor's lines as
+// plain strings. A line is a text line of the editor; the empty line after a
+// final line break is none.
+
+namespace kalvero {
+
+// Replaces every occurrence of `find` by `repl` in each line from `startLine`
+// to the last: left to right, without overlaps, letter case exact; a
+// replacement is not searched again. Lines above `startLine` stay as they are;
+// an empty `find` replaces nothing.
+void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find,
+                    const QString& repl);
+
+// Copies one character down a column: ch is the character at position `col`
+// (from 1) of line `startLine`, or its first character when `col` is 0 or
+// less; every line from `startLine` to the last then gets ch in place of its
+// character at `col`, at its end when it is shorter, or in front of it when
+// `col` is 0 or less. Nothing changes when `startLine` is no line.
+void replaceCharDown(QStringList& lines, qsizetype startLine, int col);
+
+// Positions are character offsets into the editor's text, each line break
+// counting as one character. `lineStarts` holds the offset of the first
+// character of every line the editor shows, in order, the first being 0 and
+// the empty line after a final line break included.
+
+// The line starts of a text whose lines are ended by '\n'.
+QList<qsizetype> lineStartsOf(QStringView text);
+
+// The line that holds `position`.
+qsizetype lineAt(const QList<qsizetype>& lineStarts, qsizetype position);
+
+// A selection: where it was begun and where the caret stands; both are equal
+// when nothing is selected.
+struct EditorSelection {
+    qsizetype anchor = 0;
+    qsizetype caret = 0;
+
+    qsizetype start() const { return anchor < caret ? anchor : caret; }
+};
+
+// The line that holds the selection start: the caret's line when nothing is
+// selected.
+qsizetype startLineOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection);
+
+// The selection start minus the start of the caret's line: the number of
+// characters in front of the selection start on its line, except for a
+// selection over several lines whose caret stands at its end, which gives a
+// negative column.
+int columnOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection);
+
+} // namespace kalvero

@@ -1,0 +1,249 @@
+#include "SdlMediaPlayer.h"
+
+#include "platform/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+#include <SDL.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kalvero {
+
+namespace {
+
+QString sdlError() {
+    return QString::fromUtf8(SDL_GetError());
+}
+
+// The whole sound, interleaved, as floats between -1 and 1.
+struct Sound {
+    std::vector<float> samples;
+    int rate = 0;
+    int channels = 0;
+};
+
+Sound readSound(const QString& fileName) {
+    if (fileName.isEmpty())
+        throw EMCIDeviceError(QStringLiteral("Cannot play a sound file without a name"));
+    if (!QFileInfo::exists(fileName))
+        throw EMCIDeviceError(QStringLiteral("Cannot find the sound file %1").arg(fileName));
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(fileName).constData(), SFM_READ, &info);
+    if (!file) {
+        throw EMCIDeviceError(
+            QStringLiteral(
+                "Cannot play %1: the file may be corrupt, not a sound file, or of a kind "
+                "that cannot be played (%2)")
+                .arg(fileName, QString::fromUtf8(sf_strerror(nullptr))));
+    }
+    struct Closer {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0)
+        throw EMCIDeviceError(
+            QStringLiteral("Cannot play %1: the file has no playable sound").arg(fileName));
+    // The most channels the sound output knows how to lay out.
+    if (info.channels > 8)
+        throw EMCIDeviceError(
+            QStringLiteral("Cannot play %1: the sound has too many channels").arg(fileName));
+    if (info.frames > SdlMediaPlayer::kMaxSampleBytes / qint64(sizeof(float)) / info.channels)
+        throw EMCIDeviceError(
+            QStringLiteral("Cannot play %1: the sound is too long").arg(fileName));
+
+    Sound sound;
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, sound.samples.data(), info.frames);
+    if (read < 0)
+        throw EMCIDeviceError(QStringLiteral("Cannot read the sound file %1").arg(fileName));
+    sound.samples.resize(size_t(read) * size_t(info.channels));
+    return sound;
+}
+
+// About 50 ms of sound per request of the audio thread, a power of two: short
+// enough that an end is noticed soon, long enough not to starve the output.
+Uint16 bufferFrames(int rate) {
+    Uint16 frames = 64;
+    while (frames < 4096 && frames * 2 <= rate / 20)
+        frames *= 2;
+    return frames;
+}
+
+} // namespace
+
+struct SdlMediaPlayer::Impl {
+    // Notices are posted to this object, which lives on the main thread. It is
+    // the first member so that it goes last, after the device is closed: no
+    // posted notice outlives it.
+    QObject notices;
+    std::function<void(Notify)> handler;
+    Notify value = Notify::Failure;
+    bool audioReady = false;
+    SDL_AudioDeviceID device = 0;
+    // Main thread: a play whose notice has not been posted yet, and its number.
+    bool pending = false;
+    quint64 currentPlay = 0;
+
+    // Shared with the audio thread: changed only while the device is locked,
+    // or while no device is open.
+    std::vector<float> samples;
+    size_t position = 0;
+    bool running = false; // the end of the play is still to be reported
+    bool drained = false; // the last samples have been handed to the device
+    quint64 play = 0;
+
+    ~Impl() { close(); }
+
+    void post(Notify notify) {
+        QMetaObject::invokeMethod(
+            &notices, [this, notify] { deliver(notify); }, Qt::QueuedConnection);
+    }
+
+    void deliver(Notify notify) {
+        value = notify;
+        if (handler)
+            handler(notify);
+    }
+
+    // The audio thread saw the play numbered `number` end.
+    void ended(quint64 number) {
+        // A play stopped or cut off in the meantime has had its notice.
+        if (!pending || number != currentPlay)
+            return;
+        pending = false;
+        SDL_PauseAudioDevice(device, 1);
+        deliver(Notify::Successful);
+    }
+
+    // A play still going on is cut off: its notice is Superseded.
+    void supersede() {
+        if (pending) {
+            pending = false;
+            post(Notify::Superseded);
+        }
+    }
+
+    void close() {
+        if (!device)
+            return;
+        supersede();
+        SDL_CloseAudioDevice(device); // waits for the audio thread to leave the callback
+        device = 0;
+        samples = {};
+        running = false;
+    }
+
+    // The audio thread's request for `length` bytes of sound.
+    static void SDLCALL fill(void* user, Uint8* stream, int length) {
+        auto* d = static_cast<Impl*>(user);
+        auto* out = reinterpret_cast<float*>(stream);
+        const size_t wanted = size_t(length) / sizeof(float);
+        const size_t count = d->running ? std::min(wanted, d->samples.size() - d->position) : 0;
+        if (count)
+            std::memcpy(out, d->samples.data() + d->position, count * sizeof(float));
+        std::fill(out + count, out + wanted, 0.0f);
+        d->position += count;
+        if (!d->running || d->position < d->samples.size())
+            return;
+        // The end is reported one request after the last samples went out,
+        // so that the device has played them before the next open closes it.
+        if (!d->drained) {
+            d->drained = true;
+            return;
+        }
+        d->running = false;
+        const quint64 number = d->play;
+        QMetaObject::invokeMethod(
+            &d->notices, [d, number] { d->ended(number); }, Qt::QueuedConnection);
+    }
+};
+
+SdlMediaPlayer::SdlMediaPlayer() : d_(std::make_unique<Impl>()) {}
+
+SdlMediaPlayer::~SdlMediaPlayer() {
+    d_->close();
+    if (d_->audioReady)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMediaPlayer::open(const QString& fileName) {
+    d_->close();
+    Sound sound = readSound(fileName);
+    if (!d_->audioReady) {
+        // SDL would otherwise take over Ctrl+C and the termination signal.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kalvero");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            throw EMCIDeviceError(
+                QStringLiteral("No sound output is available (%1)").arg(sdlError()));
+        d_->audioReady = true;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = sound.rate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = Uint8(sound.channels);
+    wanted.samples = bufferFrames(sound.rate);
+    wanted.callback = &Impl::fill;
+    wanted.userdata = d_.get();
+    SDL_AudioSpec obtained{};
+    d_->samples = std::move(sound.samples);
+    d_->position = 0;
+    d_->running = false;
+    // Opened paused; SDL converts to whatever the output takes.
+    d_->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (!d_->device) {
+        d_->samples = {};
+        throw EMCIDeviceError(
+            QStringLiteral("Cannot play %1 on the sound output (%2)").arg(fileName, sdlError()));
+    }
+}
+
+void SdlMediaPlayer::play() {
+    if (!d_->device)
+        return;
+    d_->supersede();
+    SDL_LockAudioDevice(d_->device);
+    d_->position = 0;
+    d_->running = true;
+    d_->drained = false;
+    d_->currentPlay = ++d_->play;
+    SDL_UnlockAudioDevice(d_->device);
+    d_->pending = true;
+    SDL_PauseAudioDevice(d_->device, 0);
+}
+
+void SdlMediaPlayer::stop() {
+    if (!d_->device)
+        throw EMCIDeviceError(QStringLiteral("No MCI device open"));
+    SDL_PauseAudioDevice(d_->device, 1);
+    SDL_LockAudioDevice(d_->device);
+    d_->running = false;
+    SDL_UnlockAudioDevice(d_->device);
+    if (d_->pending) {
+        d_->pending = false;
+        d_->post(Notify::Aborted);
+    }
+}
+
+void SdlMediaPlayer::close() {
+    d_->close();
+}
+
+void SdlMediaPlayer::setNotifyHandler(std::function<void(Notify)> handler) {
+    d_->handler = std::move(handler);
+}
+
+MediaPlayer::Notify SdlMediaPlayer::notifyValue() const {
+    return d_->value;
+}
+
+} // namespace kalvero

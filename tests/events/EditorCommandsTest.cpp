@@ -1,0 +1,128 @@
+#include "events/EditorCommands.h"
+
+#include "platform/PlatformTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << ']';
+}
+
+namespace kalvero {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct ReplaceCase {
+    const char* what;
+    QStringList lines;
+    qsizetype startLine;
+    QString find;
+    QString repl;
+    QStringList expected;
+};
+
+TEST(ReplaceInLines, EveryOccurrenceFromTheStartLineDown) {
+    const QString longLine = QString(5000, u'x') + u"end"_s;
+    const std::vector<ReplaceCase> cases = {
+        {"every occurrence in every line", {u"a b a"_s, u"aaa"_s}, 0, u"a"_s, u"x"_s,
+         {u"x b x"_s, u"xxx"_s}},
+        {"a replacement is not searched again", {u"a-a"_s}, 0, u"a"_s, u"aa"_s, {u"aa-aa"_s}},
+        {"no overlaps, left to right", {u"aaa"_s, u"aaaa"_s}, 0, u"aa"_s, u"b"_s,
+         {u"ba"_s, u"bb"_s}},
+        {"letter case must match", {u"Word word WORD"_s}, 0, u"word"_s, u"X"_s,
+         {u"Word X WORD"_s}},
+        {"lines above the start line stay", {u"a"_s, u"a"_s, u"a"_s}, 1, u"a"_s, u"b"_s,
+         {u"a"_s, u"b"_s, u"b"_s}},
+        {"start line past the last line", {u"a"_s, u"a"_s}, 2, u"a"_s, u"b"_s, {u"a"_s, u"a"_s}},
+        {"empty find text", {u"ab"_s, u""_s}, 0, u""_s, u"x"_s, {u"ab"_s, u""_s}},
+        {"empty replace text deletes", {u"a=b=c"_s}, 0, u"="_s, u""_s, {u"abc"_s}},
+        {"no line length limit", {longLine}, 0, u"end"_s, u"END"_s,
+         {QString(5000, u'x') + u"END"_s}},
+    };
+    for (const ReplaceCase& c : cases) {
+        QStringList lines = c.lines;
+        replaceInLines(lines, c.startLine, c.find, c.repl);
+        EXPECT_EQ(lines, c.expected) << c.what;
+    }
+}
+
+struct CharCase {
+    const char* what;
+    QStringList lines;
+    qsizetype startLine;
+    int col;
+    QStringList expected;
+};
+
+TEST(ReplaceCharDown, CopiesTheCharacterDownItsColumn) {
+    const std::vector<CharCase> cases = {
+        // Column 1 or more: ch is the character at that position of the start line.
+        {"after the slash of 12/24=a", {u"12/24=a"_s, u"12-25=b"_s}, 0, 3,
+         {u"12/24=a"_s, u"12/25=b"_s}},
+        {"a line of exactly col characters", {u"12/24=a"_s, u"123"_s}, 0, 3,
+         {u"12/24=a"_s, u"12/"_s}},
+        {"a shorter line gets ch at its end", {u"12/24=a"_s, u"x"_s, u"12"_s}, 0, 3,
+         {u"12/24=a"_s, u"x/"_s, u"12/"_s}},
+        {"an empty line becomes ch", {u"12/24=a"_s, u""_s}, 0, 3, {u"12/24=a"_s, u"/"_s}},
+        {"column 1", {u"ab"_s, u"xyz"_s}, 0, 1, {u"ab"_s, u"ayz"_s}},
+        {"at the end of the start line", {u"ab"_s, u"xyz"_s}, 0, 2, {u"ab"_s, u"xbz"_s}},
+        // Column 0 or less: ch is the start line's first character, put in front.
+        {"column 0 on ab", {u"ab"_s, u"cd"_s, u""_s}, 0, 0, {u"aab"_s, u"acd"_s, u"a"_s}},
+        {"a negative column", {u"ab"_s, u"cd"_s}, 0, -5, {u"aab"_s, u"acd"_s}},
+        {"column 0 on an empty start line", {u""_s, u"cd"_s}, 0, 0, {u""_s, u"cd"_s}},
+        // Lines above the start line stay; no start line changes nothing.
+        {"start line in the middle", {u"ab"_s, u"cd"_s, u"ef"_s}, 1, 1,
+         {u"ab"_s, u"cd"_s, u"cf"_s}},
+        {"start line past the last line", {u"ab"_s}, 1, 0, {u"ab"_s}},
+        {"no lines", {}, 0, 0, {}},
+        {"a long line", {QString(6000, u'a') + u'b', QString(7000, u'c')}, 0, 6001,
+         {QString(6000, u'a') + u'b', QString(6000, u'c') + u'b' + QString(999, u'c')}},
+    };
+    for (const CharCase& c : cases) {
+        QStringList lines = c.lines;
+        replaceCharDown(lines, c.startLine, c.col);
+        EXPECT_EQ(lines, c.expected) << c.what;
+    }
+}
+
+struct SelectionCase {
+    const char* what;
+    qsizetype anchor;
+    qsizetype caret;
+    qsizetype startLine;
+    int column;
+};
+
+TEST(EditorSelection, StartLineAndColumn) {
+    // Lines start at 0, 8 and 16; the third is the empty line after the final break.
+    const QList<qsizetype> starts = lineStartsOf(u"12/24=a\n12-25=b\n");
+    ASSERT_EQ(starts, (QList<qsizetype>{0, 8, 16}));
+    const SelectionCase cases[] = {
+        {"caret after the slash", 3, 3, 0, 3},
+        {"caret at the start of a line", 8, 8, 1, 0},
+        {"caret at the end of a line", 15, 15, 1, 7},
+        {"caret on the empty last line", 16, 16, 2, 0},
+        {"selection inside a line, caret at its end", 1, 4, 0, 1},
+        {"selection inside a line, caret at its start", 4, 1, 0, 1},
+        {"over two lines, caret at the start", 10, 3, 0, 3},
+        {"over two lines, caret at the end", 3, 10, 0, 3 - 8},
+        {"over three lines, caret at the end", 5, 16, 0, 5 - 16},
+    };
+    for (const SelectionCase& c : cases) {
+        const EditorSelection s{c.anchor, c.caret};
+        EXPECT_EQ(startLineOf(starts, s), c.startLine) << c.what;
+        EXPECT_EQ(columnOf(starts, s), c.column) << c.what;
+    }
+    EXPECT_EQ(lineStartsOf(u""), (QList<qsizetype>{0}));
+    EXPECT_EQ(startLineOf({0}, {0, 0}), 0);
+    EXPECT_EQ(columnOf({0}, {0, 0}), 0);
+}
+
+} // namespace
+} // namespace kalvero

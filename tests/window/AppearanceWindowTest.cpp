@@ -1,0 +1,604 @@
+#include "support/WindowFixture.h"
+
+#include "calendar/MonthGrid.h"
+#include "platform/Color.h"
+#include "platform/picture/PictureView.h"
+#include "window/CalGrid.h"
+#include "window/ColorConvert.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontDialog>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+// Fixed "now" of the fixture: Friday 15 March 2024. March 2024 starts on a
+// Friday, so row 1 holds 25..29 February in columns 1..5, and today is
+// column 6, row 3.
+
+namespace kalvero {
+namespace {
+
+using Cell = std::pair<int, int>; // column, row
+
+void click(TKalveroF& w, int col, int row) {
+    w.Cal->setCol(col);
+    w.Cal->setRow(row);
+    w.CalMouseUp();
+}
+
+Cell selected(const TKalveroF& w) {
+    return {w.Cal->col(), w.Cal->row()};
+}
+
+std::array<TColor, 10> allColors(const CalendarColors& c) {
+    return {c.OnceEventColor,  c.YearEventColor, c.MonthEventColor, c.WeekEventColor,
+            c.BiEventColor,    c.CalMonthColor,  c.CalNoMonthColor, c.CalBackColor,
+            c.CalWeekDayColor, c.CalTodayColor};
+}
+
+// Every field of every cell record.
+std::vector<double> cellRecords(const MonthGrid& grid) {
+    std::vector<double> all;
+    for (const auto& column : grid.CalCells)
+        for (const TCalCell& c : column)
+            all.insert(all.end(), {c.CellDate, double(c.CellTextColor), double(c.CellBackColor),
+                                   double(c.IsNth), double(c.Nth)});
+    return all;
+}
+
+// "Day 01" .. "Day 31" on every day of every month, so the day view tells
+// which day it shows.
+QByteArray everyDayOfTheMonth() {
+    QByteArray text;
+    for (int d = 1; d <= 31; ++d)
+        text += QStringLiteral("%1=Day %1\r\n").arg(d, 2, 10, QChar(u'0')).toLatin1();
+    return text;
+}
+
+// How many pixels of a cell, drawn by the window, are not its background:
+// bold digits cover more than regular ones.
+int ink(TKalveroF& w, int col, int row) {
+    QFont font = w.Cal->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QRect rect(0, 0, 60, 30);
+    QImage image(rect.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        w.CalDrawCell(painter, col, row, rect);
+    }
+    const QRgb back = toQColor(w.grid.CalCells[col][row].CellBackColor).rgb();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) != back;
+    return count;
+}
+
+// ---- Calendar colours ----
+
+struct ColourItem {
+    const char* name;
+    QAction* TKalveroF::*item;
+    TColor CalendarColors::*variable;
+};
+
+const ColourItem kColourItems[] = {
+    {"Back", &TKalveroF::BackcolorCalendar1, &CalendarColors::CalBackColor},
+    {"Month", &TKalveroF::Month1, &CalendarColors::CalMonthColor},
+    {"No Month", &TKalveroF::NoMonth1, &CalendarColors::CalNoMonthColor},
+    {"Today", &TKalveroF::Today1, &CalendarColors::CalTodayColor},
+    {"WeekDay", &TKalveroF::WeekDay1, &CalendarColors::CalWeekDayColor},
+};
+
+using CalendarColourItems = WindowFixture;
+
+TEST_F(CalendarColourItems, CancelChangesNothingAndTheDialogKeepsTheLastConfirmedColour) {
+    TKalveroF& w = start();
+    w.FormActivate();
+    const auto colours = allColors(w.colors);
+    const auto records = cellRecords(w.grid);
+    const QColor gridColor = w.Cal->color();
+    for (const ColourItem& c : kColourItems) {
+        (w.*c.item)->trigger();
+        EXPECT_EQ(allColors(w.colors), colours) << c.name;
+        EXPECT_EQ(cellRecords(w.grid), records) << c.name;
+        EXPECT_EQ(w.Cal->color(), gridColor) << c.name;
+    }
+    // Black until a colour is confirmed, then that colour for every item,
+    // whichever colour the item itself changes.
+    EXPECT_EQ(dialogs.colorDialogsOpenedOn, QList<TColor>(5, clBlack));
+    dialogs.colorDialogsOpenedOn.clear();
+    dialogs.nextColor = clWhite;
+    w.BackcolorCalendar1->trigger();
+    w.Month1->trigger();
+    w.Month1->trigger();
+    w.Backcolor1->trigger();
+    EXPECT_EQ(dialogs.colorDialogsOpenedOn, (QList<TColor>{clBlack, clWhite, clWhite, clWhite}));
+    EXPECT_EQ(w.colors.CalMonthColor, clBlack);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(CalendarColourItems, EachItemSetsItsColourAndRefillsTheMonthAtOnce) {
+    TKalveroF& w = start();
+    w.FormActivate();
+    const QString dayView = w.dayViewText();
+    const TDateTime firstOfMonth = EncodeDate(2024, 3, 1);
+    const TDateTime lastOfMonth = EncodeDate(2024, 3, 31);
+    const Cell today(6, 3);
+
+    dialogs.nextColor = clMaroon;
+    w.Month1->trigger();
+    dialogs.nextColor = clRed;
+    w.NoMonth1->trigger();
+    dialogs.nextColor = clAqua;
+    w.BackcolorCalendar1->trigger();
+    dialogs.nextColor = clLime;
+    w.Today1->trigger();
+    dialogs.nextColor = clPurple;
+    w.WeekDay1->trigger();
+
+    CalendarColors expected;
+    expected.CalMonthColor = clMaroon;
+    expected.CalNoMonthColor = clRed;
+    expected.CalBackColor = clAqua;
+    expected.CalTodayColor = clLime;
+    expected.CalWeekDayColor = clPurple;
+    EXPECT_EQ(allColors(w.colors), allColors(expected));
+    EXPECT_EQ(w.ColorDialog1Color, clPurple);
+
+    for (int row = 0; row < kGridRows; ++row)
+        for (int col = 0; col < kGridCols; ++col) {
+            const TCalCell& cell = w.grid.CalCells[col][row];
+            const bool inMonth = cell.CellDate >= firstOfMonth && cell.CellDate <= lastOfMonth;
+            const TColor text = row == 0   ? clPurple
+                                : col == 0 ? clNavy
+                                : inMonth  ? clMaroon
+                                           : clRed;
+            const TColor back = Cell(col, row) == today ? clLime : clAqua;
+            EXPECT_EQ(cell.CellTextColor, text) << col << "," << row;
+            EXPECT_EQ(cell.CellBackColor, back) << col << "," << row;
+        }
+    EXPECT_EQ(w.Cal->color(), QColor(0, 255, 255));
+    EXPECT_EQ(w.Cal->fixedColor(), QColor(0, 255, 255));
+
+    // The selection, the day view and the settings file are left alone.
+    EXPECT_EQ(selected(w), today);
+    EXPECT_EQ(w.dayViewText(), dayView);
+    EXPECT_FALSE(QFile::exists(w.IniName));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(CalendarColourItems, AfterADayOfTheNextOrPreviousMonthTheItemsShowThatMonth) {
+    writeEvents(everyDayOfTheMonth());
+    TKalveroF& w = start();
+    w.FormActivate();
+    struct Case {
+        Cell cell;
+        const char* month;
+    };
+    const Case cells[] = {{{2, 1}, "February 2024"}, {{4, 6}, "April 2024"}};
+    for (const ColourItem& item : kColourItems)
+        for (const Case& c : cells) {
+            w.goNowClick();
+            click(w, c.cell.first, c.cell.second);
+            const QString dayView = w.dayViewText();
+            ASSERT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+
+            dialogs.nextColor = w.colors.*item.variable;
+            (w.*item.item)->trigger();
+            EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month)) << item.name;
+            EXPECT_EQ(selected(w), c.cell) << item.name << " " << c.month;
+            EXPECT_EQ(w.dayViewText(), dayView) << item.name << " " << c.month;
+        }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(CalendarColourItems, OnlySilverDayNumbersAreDrawnInTheRegularWeight) {
+    TKalveroF& w = start();
+    const Cell neighbour(1, 1); // 25 February
+    const Cell inMonth(1, 2);   // 3 March
+    const int regularNeighbour = ink(w, neighbour.first, neighbour.second);
+    const int boldInMonth = ink(w, inMonth.first, inMonth.second);
+
+    dialogs.nextColor = clRed;
+    w.NoMonth1->trigger();
+    EXPECT_EQ(w.grid.CalCells[1][1].CellTextColor, clRed);
+    EXPECT_GT(ink(w, neighbour.first, neighbour.second), regularNeighbour);
+
+    dialogs.nextColor = clSilver;
+    w.Month1->trigger();
+    EXPECT_EQ(w.grid.CalCells[1][2].CellTextColor, clSilver);
+    EXPECT_LT(ink(w, inMonth.first, inMonth.second), boldInMonth);
+}
+
+// ---- The day view's colour and font ----
+
+using DayViewLook = WindowFixture;
+
+TEST_F(DayViewLook, BackcolorAndFontChangeTheDayViewOnly) {
+    TKalveroF& w = start();
+    const QPalette editorPalette = w.AllEvents->palette();
+    const QFont editorFont = w.AllEvents->font();
+    const QFont gridFont = w.Cal->font();
+    const QColor gridColor = w.Cal->color();
+    const auto colours = allColors(w.colors);
+    const auto records = cellRecords(w.grid);
+    QPalette start = w.DayEvents->palette();
+    start.setColor(QPalette::Text, toQColor(clMaroon));
+    w.DayEvents->setPalette(start);
+    const QFont startFont = w.DayEvents->font();
+
+    // Cancelled: nothing changes.
+    w.Backcolor1->trigger();
+    w.Font1->trigger();
+    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), start.color(QPalette::Base));
+    EXPECT_EQ(w.DayEvents->font(), startFont);
+    ASSERT_EQ(dialogs.fontDialogsOpenedOn.size(), 1);
+    EXPECT_EQ(dialogs.fontDialogsOpenedOn[0], startFont);
+
+    dialogs.nextColor = clTeal;
+    w.Backcolor1->trigger();
+    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), QColor(0, 128, 128));
+
+    // A confirmed font without a new colour keeps the colour the dialog
+    // was given, the day view's own.
+    QFont chosen(QStringLiteral("Courier New"));
+    chosen.setPointSize(15);
+    chosen.setItalic(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
+    dialogs.nextFont = chosen;
+    w.Font1->trigger();
+    EXPECT_EQ(w.DayEvents->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w.DayEvents->font().pointSize(), 15);
+    EXPECT_TRUE(w.DayEvents->font().italic());
+    EXPECT_TRUE(w.DayEvents->font().underline());
+    EXPECT_TRUE(w.DayEvents->font().strikeOut());
+    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Text), QColor(128, 0, 0));
+
+    dialogs.nextFont = chosen;
+    dialogs.nextFontColor = clBlue;
+    w.Font1->trigger();
+    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), QColor(0, 128, 128));
+    EXPECT_EQ(dialogs.fontDialogsOpenedOn.back().family(), QStringLiteral("Courier New"));
+
+    EXPECT_EQ(w.AllEvents->palette(), editorPalette);
+    EXPECT_EQ(w.AllEvents->font(), editorFont);
+    EXPECT_EQ(w.Cal->font(), gridFont);
+    EXPECT_EQ(w.Cal->color(), gridColor);
+    EXPECT_EQ(allColors(w.colors), colours);
+    EXPECT_EQ(cellRecords(w.grid), records);
+    EXPECT_FALSE(QFile::exists(w.IniName));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- Month pictures ----
+
+class MonthPictures : public WindowFixture {
+protected:
+    // A bitmap of a size of its own, so the picture shown tells which file it is.
+    QString picture(const QString& name, QSize size, const char* format = nullptr) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, format)) << name.toStdString();
+        return file;
+    }
+};
+
+TEST_F(MonthPictures, SetImageFilesThePictureUnderTheSelectedDaysMonthAndShowsIt) {
+    struct Case {
+        const char* what;
+        Cell cell; // in March 2024
+        QString file;
+        QSize size;    // of the picture when it loads
+        int month;     // the slot that takes the path
+        QString error; // empty when the picture loads
+    };
+    const QString png = path(QStringLiteral("march.png"));
+    writeFile(QStringLiteral("march.png"), QByteArray("not read"));
+    const Case cases[] = {
+        {"a day of the month shown", {4, 3}, picture(u"march.bmp"_qs, {11, 5}), {11, 5}, 3, {}},
+        {"a February day in the first row",
+         {2, 1},
+         picture(u"feb.bmp"_qs, {12, 6}),
+         {12, 6},
+         2,
+         {}},
+        {"an April day in the last row", {3, 6}, picture(u"apr.bmp"_qs, {13, 7}), {13, 7}, 4, {}},
+        {"the margin column", {0, 4}, picture(u"dec.bmp"_qs, {14, 8}), {14, 8}, 12, {}},
+        {"an unknown extension", {5, 4}, png, {}, 3, u"Unknown picture file extension (.png)"_qs},
+        {"a missing file",
+         {5, 4},
+         path(u"gone.bmp"_qs),
+         {},
+         3,
+         u"Cannot open file "_qs + path(u"gone.bmp"_qs)},
+    };
+
+    TKalveroF& w = start();
+    w.FormActivate();
+    for (const Case& c : cases) {
+        for (QString& file : w.MonthImageFiles)
+            file.clear();
+        dialogs.errors.clear();
+        w.goNowClick();
+        click(w, c.cell.first, c.cell.second);
+        const QSize before = w.Image1->picture().size();
+        dialogs.nextFileName = c.file;
+        w.Image2->trigger();
+        EXPECT_EQ(w.MonthImageFiles[c.month], c.file) << c.what;
+        EXPECT_EQ(w.Image1->picture().size(), c.error.isEmpty() ? c.size : before) << c.what;
+        EXPECT_EQ(dialogs.errors, c.error.isEmpty() ? QStringList() : QStringList{c.error})
+            << c.what;
+        // The month on display stays.
+        EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024")) << c.what;
+        EXPECT_EQ(selected(w), c.cell) << c.what;
+    }
+    ASSERT_FALSE(dialogs.openDialogs.isEmpty());
+    EXPECT_EQ(dialogs.openDialogs[0].filter, TKalveroF::OpenPictureDialog1Filter);
+    EXPECT_TRUE(dialogs.openDialogs[0].picturePreview);
+}
+
+TEST_F(MonthPictures, ExtensionInCapitalsLoads) {
+    if (!QImageWriter::supportedImageFormats().contains("jpeg"))
+        GTEST_SKIP() << "Qt has no JPEG writer here to make the picture";
+    TKalveroF& w = start();
+    dialogs.nextFileName = picture(u"march.JPG"_qs, {15, 9}, "JPEG");
+    w.Image2->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_EQ(w.Image1->picture().kind(), PictureKind::Jpeg);
+    EXPECT_EQ(w.Image1->picture().size(), QSize(15, 9));
+}
+
+TEST_F(MonthPictures, CancelledSetImageChangesNothing) {
+    TKalveroF& w = start();
+    w.MonthImageFiles[3] = picture(u"march.bmp"_qs, {11, 5});
+    w.ShowMonth(w.CurrentDate);
+    w.Image2->trigger();
+    EXPECT_EQ(dialogs.openDialogs.size(), 1);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(w.MonthImageFiles[m], m == 3 ? path(u"march.bmp"_qs) : QString()) << m;
+    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_EQ(w.OpenPictureDialog1.fileName, QString());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MonthPictures, NeighbourMonthsPictureShowsAtOnceAndTheMonthsKeepTheirOwn) {
+    TKalveroF& w = start();
+    w.MonthImageFiles[3] = picture(u"march.bmp"_qs, {11, 5});
+    click(w, 2, 1);
+    dialogs.nextFileName = picture(u"feb.bmp"_qs, {12, 6});
+    w.Image2->trigger();
+    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 6));
+
+    w.ShowMonth(EncodeDate(2024, 3, 15));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    w.ShowMonth(EncodeDate(2024, 2, 1));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 6));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MonthPictures, WithPicturesOffSetImageStillLoadsAndSwitchingOnShowsIt) {
+    TKalveroF& w = start();
+    w.Display1->trigger();
+    ASSERT_FALSE(w.ShowImages);
+    dialogs.nextFileName = picture(u"march.bmp"_qs, {11, 5});
+    w.Image2->trigger();
+    EXPECT_EQ(w.MonthImageFiles[3], path(u"march.bmp"_qs));
+    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+
+    w.Display1->trigger();
+    EXPECT_TRUE(w.ShowImages);
+    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- Panel switches ----
+
+class PanelSwitches : public WindowFixture {
+protected:
+    TKalveroF& shown() {
+        TKalveroF& w = start();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+};
+
+// The window's width here is its client width, as Qt measures a window.
+TEST_F(PanelSwitches, DisplayImageOffNarrowsTheWindowAndOnRestoresTheFixedBounds) {
+    TKalveroF& w = shown();
+    const QString caption = w.CalLabel->text();
+    const Picture picture = w.Image1->picture();
+    struct Case {
+        int width; // of the window, with a picture panel 299 wide
+        int narrowed;
+    };
+    // The second window ends narrower than the smallest window that still
+    // has room for the panel's old width.
+    for (const Case c : {Case{723, 424}, Case{650, 351}}) {
+        w.move(120, 140);
+        w.resize(c.width, 500);
+        w.ScrollBox1->setFixedWidth(299);
+        w.EventsPanel->setFixedHeight(150);
+        ASSERT_EQ(w.width(), c.width);
+
+        ASSERT_TRUE(w.Display1->isChecked());
+        w.Display1->trigger();
+        EXPECT_FALSE(w.Display1->isChecked());
+        EXPECT_FALSE(w.ShowImages);
+        EXPECT_EQ(w.width(), c.narrowed);
+        EXPECT_EQ(w.height(), 500);
+        EXPECT_EQ(w.pos(), QPoint(120, 140));
+        EXPECT_EQ(w.ScrollBox1->width(), 1);
+        EXPECT_EQ(w.EventsPanel->height(), 150);
+
+        w.EventsPanel->setFixedHeight(90);
+        w.Display1->trigger();
+        EXPECT_TRUE(w.Display1->isChecked());
+        EXPECT_TRUE(w.ShowImages);
+        EXPECT_EQ(w.pos(), QPoint(33, 82));
+        EXPECT_EQ(w.size(), QSize(750, 473));
+        EXPECT_EQ(w.EventsPanel->height(), 132);
+        EXPECT_EQ(w.ScrollBox1->width(), 300);
+    }
+    // The month is not shown again, and the picture stays.
+    EXPECT_EQ(w.CalLabel->text(), caption);
+    EXPECT_EQ(w.Image1->picture().image().cacheKey(), picture.image().cacheKey());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(PanelSwitches, LegendUsedTwiceBringsBackTheLegendAndTheRowHeight) {
+    TKalveroF& w = shown();
+    const int rowHeight = w.Cal->defaultRowHeight();
+    ASSERT_TRUE(w.LegendPanel->isVisible());
+
+    w.Legend1->trigger();
+    EXPECT_FALSE(w.Legend1->isChecked());
+    EXPECT_FALSE(w.LegendPanel->isVisible());
+    EXPECT_GT(w.Cal->defaultRowHeight(), rowHeight);
+    EXPECT_EQ(w.Cal->defaultRowHeight(), w.Cal->height() / 8);
+
+    w.Legend1->trigger();
+    EXPECT_TRUE(w.Legend1->isChecked());
+    EXPECT_TRUE(w.LegendPanel->isVisible());
+    EXPECT_EQ(w.Cal->defaultRowHeight(), rowHeight);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- The real dialogs' additions ----
+
+// Runs `step` on the modal dialog once it is up.
+template <class Box, class F> void whenShown(F step) {
+    QTimer::singleShot(0, [step] {
+        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        step(*box);
+    });
+}
+
+TEST(QtDialogsFont, TheColourButtonChoosesTheColourAndAnUntouchedColourStaysAsItWas) {
+    QtDialogs dialogs(nullptr);
+    QFont font(QStringLiteral("Serif"));
+    font.setPointSize(12);
+
+    struct Case {
+        const char* what;
+        std::optional<QColor> picked; // through "Color...", if used
+        bool confirm;
+        TColor before;
+        TColor after;
+    };
+    const TColor systemText = TColor(0xFF000008); // the window text colour
+    const Case cases[] = {
+        {"colour chosen", QColor(0, 0, 255), true, clMaroon, clBlue},
+        {"colour left alone", std::nullopt, true, systemText, systemText},
+        {"cancelled", QColor(0, 0, 255), false, clMaroon, clMaroon},
+    };
+    for (const Case& c : cases) {
+        QFont chosen = font;
+        TColor color = c.before;
+        whenShown<QDialog>([&](QDialog& box) {
+            auto* fonts = box.findChild<QFontDialog*>();
+            ASSERT_NE(fonts, nullptr);
+            EXPECT_EQ(fonts->currentFont().family(), font.family());
+            QFont underlined = fonts->currentFont();
+            underlined.setUnderline(true);
+            fonts->setCurrentFont(underlined);
+            if (c.picked) {
+                QPushButton* colorButton = nullptr;
+                for (QPushButton* b : box.findChildren<QPushButton*>())
+                    if (b->text() == u"&Color...")
+                        colorButton = b;
+                ASSERT_NE(colorButton, nullptr);
+                const QColor picked = *c.picked;
+                whenShown<QColorDialog>([picked](QColorDialog& colors) {
+                    colors.setCurrentColor(picked);
+                    colors.accept();
+                });
+                colorButton->click();
+            }
+            c.confirm ? box.accept() : box.reject();
+        });
+        EXPECT_EQ(dialogs.executeFontDialog(chosen, color), c.confirm) << c.what;
+        EXPECT_EQ(chosen.underline(), c.confirm) << c.what;
+        EXPECT_EQ(color, c.after) << c.what;
+    }
+}
+
+TEST(QtDialogsOpen, PicturePreviewShowsPicturesThatLoadAndNothingElse) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString bitmap = folder.filePath(QStringLiteral("small.bmp"));
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(bitmap));
+    const QString large = folder.filePath(QStringLiteral("large.bmp"));
+    QImage(800, 400, QImage::Format_RGB32).save(large);
+    const QString damaged = folder.filePath(QStringLiteral("damaged.bmp"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BM not a bitmap");
+    file.close();
+
+    QtDialogs dialogs(nullptr);
+    OpenDialogState state;
+    state.filter = TKalveroF::OpenPictureDialog1Filter;
+    state.picturePreview = true;
+    std::vector<QSize> shown;
+    whenShown<QFileDialog>([&](QFileDialog& box) {
+        // The list shows the files of all seven kinds.
+        const auto* model = box.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->nameFilters(),
+                  (QStringList{u"*.gif"_qs, u"*.jpg"_qs, u"*.jpeg"_qs, u"*.bmp"_qs, u"*.ico"_qs,
+                               u"*.emf"_qs, u"*.wmf"_qs}));
+        auto* preview = box.findChild<QLabel*>(QStringLiteral("picturePreview"));
+        ASSERT_NE(preview, nullptr);
+        for (const QString& path : {bitmap, damaged, bitmap, folder.path(),
+                                    folder.filePath(QStringLiteral("none.bmp")), large}) {
+            emit box.currentChanged(path);
+            shown.push_back(preview->pixmap().size());
+        }
+        box.reject();
+    });
+    EXPECT_FALSE(dialogs.executeOpenDialog(state));
+    // Small pictures at their size, large ones scaled into the preview.
+    const QSize fitted = QSize(800, 400).scaled(QSize(158, 158), Qt::KeepAspectRatio);
+    const std::vector<QSize> expected = {QSize(30, 20), QSize(0, 0), QSize(30, 20),
+                                         QSize(0, 0),   QSize(0, 0), fitted};
+    EXPECT_EQ(shown, expected);
+
+    // Without the flag there is no preview.
+    state.picturePreview = false;
+    bool hasPreview = true;
+    whenShown<QFileDialog>([&](QFileDialog& box) {
+        hasPreview = box.findChild<QLabel*>(QStringLiteral("picturePreview")) != nullptr;
+        box.reject();
+    });
+    EXPECT_FALSE(dialogs.executeOpenDialog(state));
+    EXPECT_FALSE(hasPreview);
+}
+
+} // namespace
+} // namespace kalvero
