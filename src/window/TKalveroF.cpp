@@ -4,6 +4,7 @@
 #include "ColorBox.h"
 #include "ColorConvert.h"
 #include "DockSplitter.h"
+#include "MemoLines.h"
 #include "Glyphs.h"
 #include "HelpSystem.h"
 #include "events/EventScanner.h"
@@ -512,10 +513,7 @@ QString TKalveroF::readTextFile(const QString& path, TextEncoding& encoding) con
 // ---- Events and the month grid ----
 
 void TKalveroF::ScanEvents() {
-    QStringList lines = AllEvents->toPlainText().split(u'\n');
-    // An empty line after the last line break is no line of the text.
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+    const QStringList lines = memoLines(AllEvents).lines;
     kalvero::ScanEvents(lines, ScanList, tables, locale(), [this] { setDayViewText(QString()); });
 }
 
@@ -581,9 +579,7 @@ void TKalveroF::showPictureFile(const QString& path) {
 // ---- Day view and random events ----
 
 QString TKalveroF::dayViewText() const {
-    QString text = DayEvents->toPlainText();
-    text.replace(u'\n', QStringLiteral("\r\n"));
-    return text;
+    return memoLines(DayEvents).text();
 }
 
 void TKalveroF::setDayViewText(const QString& text) {
@@ -678,10 +674,11 @@ void TKalveroF::cboColorDrawItem(QPainter& painter, int index, const QRect& rect
     painter.save();
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(toQColor(color.value_or(clBlack)));
-    // Inset by 2 on every side; the outline's right and bottom lines stand
-    // one pixel inside the exclusive bounds.
+    // Inset by 2 on every side. A one-pixel outline falls one pixel right of
+    // and below the rectangle's last column and row, so the outline lies on
+    // the third pixel in from each edge of the item.
     painter.drawRect(QRect(QPoint(rect.left() + 2, rect.top() + 2),
-                           QPoint(rect.right() - 2, rect.bottom() - 2)));
+                           QPoint(rect.right() - 3, rect.bottom() - 3)));
     painter.restore();
 }
 

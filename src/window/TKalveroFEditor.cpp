@@ -1,5 +1,7 @@
 #include "TKalveroF.h"
 
+#include "MemoLines.h"
+
 #include "CalGrid.h"
 #include "events/EditorCommands.h"
 #include "platform/Clock.h"
@@ -26,28 +28,6 @@ namespace {
 
 // The recorders tried in turn; the first that starts wins.
 const char* const kSoundRecorders[] = {"gnome-sound-recorder", "audacity"};
-
-// The editor's lines, block by block. The empty block after a final line
-// break is no line; it shows as `finalLineBreak`.
-struct EditorLines {
-    QStringList lines;
-    bool finalLineBreak = false;
-};
-
-EditorLines editorLines(const QPlainTextEdit* editor) {
-    EditorLines out;
-    const QTextDocument* doc = editor->document();
-    out.lines.reserve(doc->blockCount());
-    // Block texts are taken raw: the document's plain text would turn
-    // no-break spaces into blanks.
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-        out.lines.append(block.text());
-    if (out.lines.back().isEmpty()) {
-        out.finalLineBreak = out.lines.size() > 1;
-        out.lines.removeLast();
-    }
-    return out;
-}
 
 QList<qsizetype> lineStarts(const QPlainTextEdit* editor) {
     QList<qsizetype> starts;
@@ -133,9 +113,9 @@ void TKalveroF::goSwitchClick() {
 void TKalveroF::goSaveClick() {
     if (!EditMode)
         return;
-    const EditorLines text = editorLines(AllEvents);
+    const MemoLines text = memoLines(AllEvents);
     TextEncoding encoding = eventsEncoding;
-    files().writeWhole(EventsFile, encodeText(joinLines(text.lines, text.finalLineBreak), encoding));
+    files().writeWhole(EventsFile, encodeText(text.text(), encoding));
     eventsEncoding = encoding;
 
     ScanList.clear();
@@ -179,8 +159,7 @@ void TKalveroF::AppendEvents1Click() {
     // After a final line break (or into an empty editor) each new line brings
     // its own break; otherwise the last line is ended first and the text
     // goes on without a final break, as before.
-    const EditorLines existing = editorLines(AllEvents);
-    const bool endsWithBreak = existing.finalLineBreak || existing.lines.isEmpty();
+    const bool endsWithBreak = AllEvents->document()->lastBlock().text().isEmpty();
     QString added = lines.join(u'\n');
     if (endsWithBreak)
         added += u'\n';
@@ -253,14 +232,14 @@ void TKalveroF::ReplaceDialog1Replace() {
         return;
     const QString find = ReplaceFindText->text();
     const QString repl = ReplaceReplaceText->text();
-    EditorLines text = editorLines(AllEvents);
+    MemoLines text = memoLines(AllEvents);
     const qsizetype start = startLineOf(lineStarts(AllEvents), selectionOf(AllEvents));
     replaceInLines(text.lines, start, find, repl);
     writeLinesBack(AllEvents, text.lines, start);
 }
 
 void TKalveroF::ReplaceChar1Click() {
-    EditorLines text = editorLines(AllEvents);
+    MemoLines text = memoLines(AllEvents);
     const QList<qsizetype> starts = lineStarts(AllEvents);
     const EditorSelection selection = selectionOf(AllEvents);
     const qsizetype start = startLineOf(starts, selection);

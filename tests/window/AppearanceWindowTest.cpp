@@ -488,12 +488,17 @@ TEST_F(PanelSwitches, LegendUsedTwiceBringsBackTheLegendAndTheRowHeight) {
 
 // ---- The real dialogs' additions ----
 
-// Runs `step` on the modal dialog once it is up.
+// Runs `step` on the modal dialog once it is up, and closes the dialog if
+// the step left it open, so that a failing step never leaves a test waiting.
 template <class Box, class F> void whenShown(F step) {
     QTimer::singleShot(0, [step] {
-        auto* box = qobject_cast<Box*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        step(*box);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<Box*>(modal))
+            step(*box);
+        else
+            ADD_FAILURE() << "the expected dialog is not up";
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+            dialog->reject();
     });
 }
 
@@ -566,6 +571,7 @@ TEST(QtDialogsOpen, PicturePreviewShowsPicturesThatLoadAndNothingElse) {
     state.filter = TKalveroF::OpenPictureDialog1Filter;
     state.picturePreview = true;
     std::vector<QSize> shown;
+    QSize room;
     whenShown<QFileDialog>([&](QFileDialog& box) {
         // The list shows the files of all seven kinds.
         const auto* model = box.findChild<QFileSystemModel*>();
@@ -575,6 +581,7 @@ TEST(QtDialogsOpen, PicturePreviewShowsPicturesThatLoadAndNothingElse) {
                                u"*.emf"_qs, u"*.wmf"_qs}));
         auto* preview = box.findChild<QLabel*>(QStringLiteral("picturePreview"));
         ASSERT_NE(preview, nullptr);
+        room = preview->contentsRect().size();
         for (const QString& path : {bitmap, damaged, bitmap, folder.path(),
                                     folder.filePath(QStringLiteral("none.bmp")), large}) {
             emit box.currentChanged(path);
@@ -584,7 +591,7 @@ TEST(QtDialogsOpen, PicturePreviewShowsPicturesThatLoadAndNothingElse) {
     });
     EXPECT_FALSE(dialogs.executeOpenDialog(state));
     // Small pictures at their size, large ones scaled into the preview.
-    const QSize fitted = QSize(800, 400).scaled(QSize(158, 158), Qt::KeepAspectRatio);
+    const QSize fitted = QSize(800, 400).scaled(room, Qt::KeepAspectRatio);
     const std::vector<QSize> expected = {QSize(30, 20), QSize(0, 0), QSize(30, 20),
                                          QSize(0, 0),   QSize(0, 0), fitted};
     EXPECT_EQ(shown, expected);

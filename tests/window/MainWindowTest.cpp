@@ -186,6 +186,16 @@ TEST_F(MainWindowStartup, BadEventsLineIsReportedOnceAndStartUpStillCompletes) {
 
 // ---- The month grid ----
 
+// The editor's document would turn no-break spaces into blanks in its plain
+// text; the scan and the day view keep them.
+TEST_F(MainWindowStartup, NoBreakSpacesSurviveTheScanAndTheDayView) {
+    writeEvents(QStringLiteral("03/15/2024=10\u00A0am dentist\r\n").toUtf8());
+    TKalveroF& w = start();
+    w.FormActivate();
+    EXPECT_EQ(w.tables.OnceEvents.value(u"03/15/2024"), QStringLiteral("10\u00A0am dentist~"));
+    EXPECT_EQ(w.dayViewText(), QStringLiteral("10\u00A0am dentist\r\n\r\n"));
+}
+
 using MainWindowGrid = WindowFixture;
 
 TEST_F(MainWindowGrid, EachDayTakesTheColourOfItsHighestEventKind) {
@@ -381,6 +391,31 @@ TEST_F(MainWindowGrid, ShowMonthLoadsTheMonthsPictureAndReportsOneThatFails) {
     w.MonthImageFiles[7] = path(QStringLiteral("may.png"));
     w.ShowMonth(EncodeDate(2024, 7, 1));
     EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2024"));
+}
+
+// A swatch is inset by two pixels: its outline runs along the third pixel in
+// from each edge, 12 pixels high in a 16-pixel item; nothing else is drawn.
+TEST_F(MainWindowGrid, ColourSwatchIsAnOutlinedRectangleInsetByTwo) {
+    TKalveroF& w = start();
+    const struct {
+        int index;
+        QColor fill;
+    } cases[] = {{0, Qt::black}, {15, Qt::white}, {9, Qt::red}};
+    for (const auto& c : cases) {
+        QImage image(41, 16, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        w.cboColorDrawItem(painter, c.index, QRect(0, 0, 41, 16));
+        painter.end();
+        EXPECT_EQ(image.pixelColor(1, 8), QColor(Qt::gray)) << c.index;
+        EXPECT_EQ(image.pixelColor(2, 8), QColor(Qt::black)) << c.index;
+        EXPECT_EQ(image.pixelColor(38, 8), QColor(Qt::black)) << c.index;
+        EXPECT_EQ(image.pixelColor(39, 8), QColor(Qt::gray)) << c.index;
+        EXPECT_EQ(image.pixelColor(20, 2), QColor(Qt::black)) << c.index;
+        EXPECT_EQ(image.pixelColor(20, 13), QColor(Qt::black)) << c.index;
+        EXPECT_EQ(image.pixelColor(20, 14), QColor(Qt::gray)) << c.index;
+        EXPECT_EQ(image.pixelColor(20, 8), c.fill) << c.index;
+    }
 }
 
 using MainWindowClock = WindowFixture;
