@@ -3,6 +3,7 @@
 #include "events/EventScanner.h"
 #include "platform/DateTime.h"
 #include "platform/Locale.h"
+#include "support/QtPrinters.h"
 
 #include <QPoint>
 #include <QString>
@@ -10,15 +11,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failure output for the Qt types these tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QPoint& point, std::ostream* os) {
-    *os << '(' << point.x() << ", " << point.y() << ')';
-}
 
 namespace kalvero {
 
@@ -28,18 +20,6 @@ inline std::unique_ptr<EventTables> scannedTables(const QStringList& lines) {
     QStringList scanList;
     ScanEvents(lines, scanList, *tables, Locale::english());
     return tables;
-}
-
-// The message of the exception of type E that `action` raises, or a marker
-// text when it raises none.
-template <class E, class F>
-QString messageOf(F&& action) {
-    try {
-        action();
-    } catch (const E& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no exception>");
 }
 
 } // namespace kalvero

@@ -1,17 +1,10 @@
 #include "events/EditorCommands.h"
 
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *os << ']';
-}
 
 namespace kalvero {
 namespace {

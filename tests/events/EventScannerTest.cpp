@@ -3,7 +3,7 @@
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 #include "platform/TextFile.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

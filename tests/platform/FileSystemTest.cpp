@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
-#include "platform/PlatformTestSupport.h"
+#include "support/IniFileFixture.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -41,26 +42,10 @@ public:
     bool failReads = false;
 };
 
-class IniFileTest : public testing::Test {
+class IniFileTest : public IniFileFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString file() const { return dir.filePath(u"Kalvero7.ini"_qs); }
-
-    void put(const QByteArray& bytes) {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    QByteArray contents() const {
-        QFile f(file());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     IniFile ini() { return IniFile(file(), fs); }
 
-    QTemporaryDir dir;
     FlakyFileSystem fs;
 };
 

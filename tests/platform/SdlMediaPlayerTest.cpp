@@ -1,4 +1,4 @@
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include "platform/Exceptions.h"
 #include "platform/sound/SdlMediaPlayer.h"

@@ -1,6 +1,6 @@
 #include "platform/TextFile.h"
 
-#include "platform/PlatformTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

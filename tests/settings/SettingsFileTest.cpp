@@ -2,7 +2,8 @@
 
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
-#include "platform/PlatformTestSupport.h"
+#include "support/IniFileFixture.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 
 namespace kalvero {
 namespace {
-
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[' << list.join(u", "_qs).toStdString() << ']';
-}
 
 // Every field, one "name=value" each, so that a difference names its field.
 QStringList fields(const Settings& s) {
@@ -86,23 +83,8 @@ Settings unusual() {
     return s;
 }
 
-class SettingsFileTest : public testing::Test {
+class SettingsFileTest : public IniFileFixture {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString file() const { return dir.filePath(u"Kalvero7.ini"_qs); }
-
-    void put(const QByteArray& bytes) {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
-    QByteArray contents() const {
-        QFile f(file());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     Settings load() {
         const IniFile ini(file(), fs);
         return loadSettings(ini);
@@ -113,7 +95,6 @@ protected:
         saveSettings(ini, s);
     }
 
-    QTemporaryDir dir;
     LocalFileSystem fs;
 };
 

@@ -22,26 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/QtPrinters.h"
+
 #include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
-
-// Readable failure output for the Qt types the window tests compare.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << "bytes \"" << bytes.toHex(' ').toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '[';
-    for (qsizetype i = 0; i < list.size(); ++i)
-        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
-    *os << ']';
-}
 
 namespace kalvero {
 

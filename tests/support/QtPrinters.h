@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -16,6 +18,17 @@ inline void PrintTo(QChar c, std::ostream* os) {
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
     *os << "bytes \"" << bytes.toHex(' ').toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '[';
+    for (qsizetype i = 0; i < list.size(); ++i)
+        *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << ']';
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* os) {
+    *os << '(' << point.x() << ", " << point.y() << ')';
 }
 
 namespace kalvero {
