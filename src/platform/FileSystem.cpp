@@ -16,7 +16,11 @@ QByteArray LocalFileSystem::read(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(path);
-    return file.readAll();
+    QByteArray data = file.readAll();
+    // A read that breaks off part-way must not pass for the whole file.
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(path);
+    return data;
 }
 
 void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {

@@ -48,14 +48,13 @@ bool encode1252(const QString& text, QByteArray& out) {
 } // namespace
 
 DecodedText decodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return {QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3),
-                TextEncoding::Utf8WithBom};
-    }
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString text = utf8.decode(QByteArrayView(bytes).sliced(bom ? 3 : 0));
     if (!utf8.hasError())
-        return {text, TextEncoding::Utf8};
+        return {text, bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8};
+    // Not UTF-8 after all: every byte, a leading BOM's included, is kept as
+    // a Windows-1252 character, so writing it back gives the same bytes.
     return {decode1252(bytes), TextEncoding::Windows1252};
 }
 

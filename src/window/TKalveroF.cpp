@@ -441,9 +441,12 @@ void TKalveroF::FormCreate() {
     SetCalborders();
     // Dates as text use "mm/dd/yyyy" with the locale's separator from here on.
     EventsFile = ExePath + QStringLiteral("Kalvero.txt");
+    eventsUnread = false;
     guarded([this] {
         if (!files().exists(EventsFile))
             return;
+        // Until it is read, Save must not replace the file with the editor's text.
+        eventsUnread = true;
         const QString text = readTextFile(EventsFile, eventsEncoding);
         // Every line end becomes one line break of the editor.
         const bool finalBreak = text.endsWith(u'\n') || text.endsWith(u'\r');
@@ -451,6 +454,7 @@ void TKalveroF::FormCreate() {
         if (finalBreak)
             editorText += u'\n';
         AllEvents->setPlainText(editorText);
+        eventsUnread = false;
     });
     EditMode = false;
     ScanList.clear();

@@ -162,6 +162,8 @@ public:
     QStringList PlayList;
     PickGenerator picks;
     TextEncoding eventsEncoding = TextEncoding::Utf8;
+    // The events file exists but could not be read at start-up.
+    bool eventsUnread = false;
     TextEncoding randomEncoding = TextEncoding::Utf8;
 
     // Components, by the names the handlers use.

@@ -113,6 +113,11 @@ void TKalveroF::goSwitchClick() {
 void TKalveroF::goSaveClick() {
     if (!EditMode)
         return;
+    // The editor does not hold the events of a file it could not read.
+    if (eventsUnread)
+        throw Exception(QStringLiteral("Cannot create file %1: it could not be read when "
+                                       "Kalvero started, and saving would replace its events")
+                            .arg(EventsFile));
     const MemoLines text = memoLines(AllEvents);
     TextEncoding encoding = eventsEncoding;
     files().writeWhole(EventsFile, encodeText(text.text(), encoding));

@@ -127,6 +127,17 @@ TEST_F(FileSystemTest, ReadingAMissingFileRaises) {
 }
 
 // A file reached through a link is replaced where it lies; the link stays.
+// A read that fails after the file was opened must not pass for its contents:
+// the editor would take the part read for the whole file and Save would write
+// it back.
+TEST_F(FileSystemTest, AReadThatFailsAfterOpeningRaises) {
+    const QString file = QStringLiteral("/proc/self/mem"); // opens, but reading at 0 fails
+    if (!QFile::exists(file))
+        GTEST_SKIP() << "no /proc";
+    EXPECT_EQ(messageOf<EFOpenError>([&] { LocalFileSystem().read(file); }),
+              QStringLiteral("Cannot open file ") + file);
+}
+
 TEST_F(FileSystemTest, WriteWholeThroughASymbolicLinkReplacesTheTarget) {
     const QString target = path(u"real.txt"_qs);
     const QString link = path(u"Kalvero.txt"_qs);

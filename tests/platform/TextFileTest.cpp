@@ -43,6 +43,8 @@ TEST(TextFileTest, DecodeTellsTheEncoding) {
         {"\xC0\xAF", u"À¯", TextEncoding::Windows1252},           // overlong form
         {"\xED\xA0\x80", u"í\u00A0€", TextEncoding::Windows1252}, // encoded surrogate
         {"caf\xC3\xA9 caf\xE9", u"cafÃ© café", TextEncoding::Windows1252}, // mixed: all legacy
+        // A BOM before bytes that are not UTF-8: every byte kept, the BOM's too.
+        {"\xEF\xBB\xBF" "caf\xE9", u"ï»¿café", TextEncoding::Windows1252},
     };
     for (const Case& c : cases) {
         const DecodedText d = decodeText(c.bytes);

@@ -100,9 +100,15 @@ public:
     enum class Failure { None, Create, Write };
 
     void failNextWrite(Failure failure) { next_ = failure; }
+    // Reads of this file fail as an unreadable file's do.
+    void failReadsOf(const QString& path) { unreadable_ = path; }
 
     bool exists(const QString& path) const override { return local_.exists(path); }
-    QByteArray read(const QString& path) const override { return local_.read(path); }
+    QByteArray read(const QString& path) const override {
+        if (path == unreadable_)
+            throw EFOpenError(path);
+        return local_.read(path);
+    }
     void writeWhole(const QString& path, const QByteArray& data) override {
         const Failure failure = std::exchange(next_, Failure::None);
         if (failure == Failure::Create)
@@ -115,6 +121,7 @@ public:
 private:
     LocalFileSystem local_;
     Failure next_ = Failure::None;
+    QString unreadable_;
 };
 
 // Friday 15 March 2024, 10:30:00.

@@ -174,6 +174,22 @@ TEST_F(EditorWindow, SaveRebuildsEverythingAndShowsTodayWhateverMonthWasShown) {
     EXPECT_EQ(text(w), u"03/15=New\n15=Monthly\n"_s);
 }
 
+// An events file that exists but could not be read is never replaced by what
+// the editor holds instead of it.
+TEST_F(EditorWindow, SaveRefusesToReplaceAnEventsFileThatCouldNotBeRead) {
+    writeEvents("05=the user's events\r\n");
+    files.failReadsOf(path(u"Kalvero.txt"_s));
+    TKalveroF& w = start();
+    EXPECT_EQ(dialogs.errors, QStringList{u"Cannot open file "_s + w.EventsFile});
+    w.goSwitch->trigger();
+    setText(w, u"06=typed after the failure\n"_s);
+
+    w.goSave->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 2);
+    EXPECT_TRUE(dialogs.errors[1].startsWith(u"Cannot create file "_s + w.EventsFile));
+    EXPECT_EQ(eventsFile(), QByteArray("05=the user's events\r\n"));
+}
+
 TEST_F(EditorWindow, FailedWriteLeavesTheFileAndEverythingElse) {
     struct Case {
         FailingFileSystem::Failure failure;
