@@ -270,6 +270,8 @@ public:
     void legendButtonClick(QToolButton* button, TColor& variable, const QString& key);
 
     // ---- State of colours, fonts and pictures (owned by TKalveroFAppearance.cpp) ----
+    // Runs the colour dialog for one calendar colour; false when cancelled.
+    bool pickCalendarColor(TColor& variable, bool borders);
 
     const Locale& locale() const { return services_.locale; }
     const Clock& clock() const { return *services_.clock; }

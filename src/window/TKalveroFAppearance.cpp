@@ -38,34 +38,32 @@ void TKalveroF::BackcolorCalendar1Click() {
     ShowMonth(CurrentDate);
 }
 
-void TKalveroF::Month1Click() {
+// A calendar colour: the chosen colour into `variable`, the header row and
+// margin when they show it, then the month of the selected day redrawn.
+bool TKalveroF::pickCalendarColor(TColor& variable, bool borders) {
     if (!pickColor(*services_.dialogs, ColorDialog1Color))
-        return;
-    colors.CalMonthColor = ColorDialog1Color;
+        return false;
+    variable = ColorDialog1Color;
+    if (borders)
+        SetCalborders();
     ShowMonth(CurrentDate);
+    return true;
+}
+
+void TKalveroF::Month1Click() {
+    pickCalendarColor(colors.CalMonthColor, false);
 }
 
 void TKalveroF::NoMonth1Click() {
-    if (!pickColor(*services_.dialogs, ColorDialog1Color))
-        return;
-    colors.CalNoMonthColor = ColorDialog1Color;
-    ShowMonth(CurrentDate);
+    pickCalendarColor(colors.CalNoMonthColor, false);
 }
 
 void TKalveroF::Today1Click() {
-    if (!pickColor(*services_.dialogs, ColorDialog1Color))
-        return;
-    colors.CalTodayColor = ColorDialog1Color;
-    SetCalborders();
-    ShowMonth(CurrentDate);
+    pickCalendarColor(colors.CalTodayColor, true);
 }
 
 void TKalveroF::WeekDay1Click() {
-    if (!pickColor(*services_.dialogs, ColorDialog1Color))
-        return;
-    colors.CalWeekDayColor = ColorDialog1Color;
-    SetCalborders();
-    ShowMonth(CurrentDate);
+    pickCalendarColor(colors.CalWeekDayColor, true);
 }
 
 // ---- The day view's colour and font ----
