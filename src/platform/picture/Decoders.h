@@ -4,8 +4,11 @@
 // takes a whole file's bytes and raises EInvalidGraphic with its kind's
 // message when the contents cannot be read.
 
+#include "platform/Exceptions.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QtEndian>
 
 #include <optional>
 
@@ -19,6 +22,16 @@ constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
 inline bool sizeAllowed(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
+}
+
+// Both metafile kinds report a damaged file alike.
+[[noreturn]] inline void raiseInvalidMetafile() {
+    throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+}
+
+// A little-endian field of a file; the caller has checked that it fits.
+template <class T> T littleEndian(const QByteArray& data, qsizetype at) {
+    return qFromLittleEndian<T>(data.constData() + at);
 }
 
 // Metafiles are shown at this resolution, the usual screen's.

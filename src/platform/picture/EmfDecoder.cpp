@@ -23,15 +23,15 @@ constexpr qsizetype kHeaderSize = 88;
 constexpr double kHundredthMmPerInch = 2540.0;
 
 [[noreturn]] void raise() {
-    throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+    raiseInvalidMetafile();
 }
 
 quint32 u32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return littleEndian<quint32>(data, at);
 }
 
 qint64 i32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<qint32>(data.constData() + at);
+    return littleEndian<qint32>(data, at);
 }
 
 // The converter trusts the file, so it is checked first: a header record,

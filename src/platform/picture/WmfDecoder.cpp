@@ -16,15 +16,15 @@ constexpr qsizetype kHeaderSize = 18;
 constexpr quint16 kHeaderWords = 9;
 
 [[noreturn]] void raise() {
-    throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
+    raiseInvalidMetafile();
 }
 
 quint16 u16(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return littleEndian<quint16>(data, at);
 }
 
 quint32 u32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    return littleEndian<quint32>(data, at);
 }
 
 // Whether the device-independent bitmap at [at, end) is whole: header,
