@@ -28,7 +28,8 @@ inline QString benchmarkEventsText(int lines) {
                         .arg(next(31) + 1, 2, 10, QChar(u'0'))
                         .arg(i);
         } else if (kind < 75) {
-            text += QStringLiteral("%1=Monthly bill %2").arg(next(31) + 1, 2, 10, QChar(u'0')).arg(i);
+            text +=
+                QStringLiteral("%1=Monthly bill %2").arg(next(31) + 1, 2, 10, QChar(u'0')).arg(i);
         } else if (kind < 90) {
             text += QStringLiteral("%1=Weekly class %2").arg(QLatin1String(days[next(7)])).arg(i);
         } else {

@@ -76,7 +76,12 @@ void BM_StartupToFirstPaint(benchmark::State& state) {
     }
     state.counters["peak_RSS_MiB"] = double(peakResidentKiB()) / 1024.0;
 }
-BENCHMARK(BM_StartupToFirstPaint)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StartupToFirstPaint)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The day shown has the same texts whatever the size of the file, so the cost
 // of finding them is what is measured.

@@ -12,11 +12,13 @@ ShownDay composeDay(const TCalCell& cell, const EventTables& tables, const Local
     const YearMonthDay ymd = DecodeDate(cell.CellDate);
     const int weekday = DayOfWeek(cell.CellDate);
     const QString groups[] = {
-        tables.OnceEvents.isEmpty() ? QString() : tables.OnceEvents.value(DateToStr(cell.CellDate, locale)),
+        tables.OnceEvents.isEmpty() ? QString()
+                                    : tables.OnceEvents.value(DateToStr(cell.CellDate, locale)),
         tables.YearEvents[ymd.month][ymd.day],
         tables.MonthEvents[ymd.day],
         tables.WeekEvents[0][weekday],
-        cell.IsNth && cell.Nth >= 1 && cell.Nth <= 4 ? tables.WeekEvents[cell.Nth][weekday] : QString(),
+        cell.IsNth && cell.Nth >= 1 && cell.Nth <= 4 ? tables.WeekEvents[cell.Nth][weekday]
+                                                     : QString(),
     };
     QStringList lines;
     for (const QString& entry : groups) {

@@ -74,7 +74,8 @@ void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& ta
             }
             if (!tables.YearEvents[ymd.month][ymd.day].isEmpty())
                 text = colors.YearEventColor;
-            if (!tables.OnceEvents.isEmpty() && tables.OnceEvents.indexOfName(DateToStr(d, locale)) >= 0)
+            if (!tables.OnceEvents.isEmpty() &&
+                tables.OnceEvents.indexOfName(DateToStr(d, locale)) >= 0)
                 text = colors.OnceEventColor;
             cell.CellTextColor = text;
             cell.CellBackColor = back;

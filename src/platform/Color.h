@@ -27,9 +27,15 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-inline constexpr int colorRed(TColor c) { return c & 0xFF; }
-inline constexpr int colorGreen(TColor c) { return (c >> 8) & 0xFF; }
-inline constexpr int colorBlue(TColor c) { return (c >> 16) & 0xFF; }
+inline constexpr int colorRed(TColor c) {
+    return c & 0xFF;
+}
+inline constexpr int colorGreen(TColor c) {
+    return (c >> 8) & 0xFF;
+}
+inline constexpr int colorBlue(TColor c) {
+    return (c >> 16) & 0xFF;
+}
 inline constexpr TColor rgbColor(int r, int g, int b) {
     return TColor((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

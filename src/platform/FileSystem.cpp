@@ -26,8 +26,7 @@ QByteArray LocalFileSystem::read(const QString& path) const {
 void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
     const QFileInfo info(path);
     // The owner's write bit counts even for root, who may write anything.
-    if (info.exists() &&
-        (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
         throw EFCreateError(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

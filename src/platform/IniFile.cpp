@@ -185,7 +185,8 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 }
 
 void IniFile::raiseUnableToWrite() const {
-    throw Exception(QStringLiteral("Unable to write to %1").arg(QFileInfo(path_).absoluteFilePath()));
+    throw Exception(
+        QStringLiteral("Unable to write to %1").arg(QFileInfo(path_).absoluteFilePath()));
 }
 
 } // namespace kalvero

@@ -15,9 +15,9 @@ Locale Locale::english() {
                       u"Thursday"_qs, u"Friday"_qs, u"Saturday"_qs};
     l.shortMonthNames = {u"Jan"_qs, u"Feb"_qs, u"Mar"_qs, u"Apr"_qs, u"May"_qs, u"Jun"_qs,
                          u"Jul"_qs, u"Aug"_qs, u"Sep"_qs, u"Oct"_qs, u"Nov"_qs, u"Dec"_qs};
-    l.longMonthNames = {u"January"_qs, u"February"_qs, u"March"_qs,     u"April"_qs,
-                        u"May"_qs,     u"June"_qs,     u"July"_qs,      u"August"_qs,
-                        u"September"_qs, u"October"_qs, u"November"_qs, u"December"_qs};
+    l.longMonthNames = {u"January"_qs,   u"February"_qs, u"March"_qs,    u"April"_qs,
+                        u"May"_qs,       u"June"_qs,     u"July"_qs,     u"August"_qs,
+                        u"September"_qs, u"October"_qs,  u"November"_qs, u"December"_qs};
     return l;
 }
 

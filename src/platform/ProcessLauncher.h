@@ -20,7 +20,8 @@ public:
 class DetachedProcessLauncher final : public ProcessLauncher {
 public:
     bool startDetached(const QString& program, const QStringList& arguments) override {
-        const QString path = program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
+        const QString path =
+            program.contains(u'/') ? program : QStandardPaths::findExecutable(program);
         return !path.isEmpty() && QProcess::startDetached(path, arguments);
     }
 };

@@ -10,7 +10,7 @@ namespace kalvero {
 // How a text file's bytes stand for its characters. A file is written back in
 // the encoding it was read in.
 enum class TextEncoding {
-    Utf8,        // also the encoding of files the program creates
+    Utf8, // also the encoding of files the program creates
     Utf8WithBom,
     Windows1252, // files that are not valid UTF-8, as the Windows program wrote them
 };

@@ -27,7 +27,7 @@ struct Settings {
     bool AutoMessage = false;
     bool ShowLegend = true;
     bool RandomMessage = false;
-    QString StartImage; // "Settings" "Image"; read, never written
+    QString StartImage;      // "Settings" "Image"; read, never written
     QString MonthImages[13]; // 1..12
     CalendarColors Colors;
 };

@@ -2,8 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 
 namespace kalvero {
 
@@ -11,7 +11,8 @@ namespace {
 
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
-    OwnerDrawDelegate(ColorBox* box, int height) : QStyledItemDelegate(box), box_(box), height_(height) {}
+    OwnerDrawDelegate(ColorBox* box, int height)
+        : QStyledItemDelegate(box), box_(box), height_(height) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {

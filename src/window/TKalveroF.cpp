@@ -4,9 +4,9 @@
 #include "ColorBox.h"
 #include "ColorConvert.h"
 #include "DockSplitter.h"
-#include "MemoLines.h"
 #include "Glyphs.h"
 #include "HelpSystem.h"
+#include "MemoLines.h"
 #include "events/EventScanner.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -19,7 +19,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QTextBrowser>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +28,15 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace kalvero {
 
-const QString TKalveroF::OpenDialog1Filter = QStringLiteral("Message Files|*.wav|Events Files|*.txt");
+const QString TKalveroF::OpenDialog1Filter =
+    QStringLiteral("Message Files|*.wav|Events Files|*.txt");
 const QString TKalveroF::OpenPictureDialog1Filter = QStringLiteral(
     "All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|"
     "CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File "
@@ -130,7 +131,8 @@ void TKalveroF::buildToolBar() {
         a->setToolTip(text);
         a->setStatusTip(text);
         ToolBar1->addAction(a);
-        ToolBar1->widgetForAction(a)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        ToolBar1->widgetForAction(a)->setObjectName(QString::fromLatin1(name) +
+                                                    QStringLiteral("Button"));
         return a;
     };
     separator("ToolButton1");
@@ -363,7 +365,9 @@ void TKalveroF::buildPanels() {
 }
 
 void TKalveroF::connectHandlers() {
-    auto on = [this](QAction* action, void (TKalveroF::*handler)()) { onTriggered(action, handler); };
+    auto on = [this](QAction* action, void (TKalveroF::*handler)()) {
+        onTriggered(action, handler);
+    };
     on(goNow, &TKalveroF::goNowClick);
     on(goPrevYear, &TKalveroF::goPrevYearClick);
     on(goPrevMonth, &TKalveroF::goPrevMonthClick);
@@ -605,7 +609,8 @@ void TKalveroF::CalClick() {
 }
 
 void TKalveroF::ShowDay(int col, int row) {
-    const TCalCell& cell = grid.CalCells[qBound(0, col, kGridCols - 1)][qBound(0, row, kGridRows - 1)];
+    const TCalCell& cell =
+        grid.CalCells[qBound(0, col, kGridCols - 1)][qBound(0, row, kGridRows - 1)];
     CurrentDate = cell.CellDate;
     CurrentMonth = quint16(DecodeDate(cell.CellDate).month);
     ShownDay day = composeDay(cell, tables, locale());
@@ -647,10 +652,18 @@ void TKalveroF::stepMonth(MonthStep step) {
     CalClick();
 }
 
-void TKalveroF::goPrevYearClick() { stepMonth(MonthStep::PreviousYear); }
-void TKalveroF::goPrevMonthClick() { stepMonth(MonthStep::PreviousMonth); }
-void TKalveroF::goNextMonthClick() { stepMonth(MonthStep::NextMonth); }
-void TKalveroF::goNextYearClick() { stepMonth(MonthStep::NextYear); }
+void TKalveroF::goPrevYearClick() {
+    stepMonth(MonthStep::PreviousYear);
+}
+void TKalveroF::goPrevMonthClick() {
+    stepMonth(MonthStep::PreviousMonth);
+}
+void TKalveroF::goNextMonthClick() {
+    stepMonth(MonthStep::NextMonth);
+}
+void TKalveroF::goNextYearClick() {
+    stepMonth(MonthStep::NextYear);
+}
 
 void TKalveroF::goNowClick() {
     ShowMonth(clock().today());

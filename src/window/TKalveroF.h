@@ -7,10 +7,10 @@
 #include "events/EventTables.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
-#include "window/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
 #include "settings/Settings.h"
+#include "window/Dialogs.h"
 
 #include <QMainWindow>
 #include <memory>

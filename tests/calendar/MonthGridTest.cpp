@@ -47,7 +47,7 @@ TEST_F(MonthGridTest, LaysOutSixWeeksFromTheSundayOnOrBeforeTheFirst) {
         Ymd shown;
         Ymd firstCell;
         int firstDayCol;
-        Ymd lastDay;  // the shown month's last day ...
+        Ymd lastDay;   // the shown month's last day ...
         QPoint lastAt; // ... and where it stands
         Ymd lastCell;
     };
@@ -78,7 +78,8 @@ TEST_F(MonthGridTest, LaysOutSixWeeksFromTheSundayOnOrBeforeTheFirst) {
                 const bool inMonth = ymd.month == c.shown.month;
                 EXPECT_EQ(cell.CellDate, expected);
                 EXPECT_EQ(grid.CellTexts[col][row], QString::number(ymd.day));
-                EXPECT_EQ(cell.CellTextColor, inMonth ? colors.CalMonthColor : colors.CalNoMonthColor);
+                EXPECT_EQ(cell.CellTextColor,
+                          inMonth ? colors.CalMonthColor : colors.CalNoMonthColor);
                 EXPECT_EQ(cell.CellBackColor, colors.CalBackColor);
                 EXPECT_FALSE(cell.IsNth);
                 EXPECT_EQ(cell.Nth, 0);
@@ -105,7 +106,8 @@ TEST_F(MonthGridTest, NthWeekdayMarksOnlyTheFirstToFourthOccurrenceInTheShownMon
                 const bool marked = ymd.month == shown.month && ymd.day <= 28;
                 EXPECT_EQ(cell.IsNth, marked);
                 EXPECT_EQ(cell.Nth, marked ? (ymd.day - 1) / 7 + 1 : 0);
-                const TColor unmarked = ymd.month == shown.month ? colors.CalMonthColor : colors.CalNoMonthColor;
+                const TColor unmarked =
+                    ymd.month == shown.month ? colors.CalMonthColor : colors.CalNoMonthColor;
                 EXPECT_EQ(cell.CellTextColor, marked ? colors.BiEventColor : unmarked);
             }
         }
@@ -127,33 +129,141 @@ TEST_F(MonthGridTest, TextColourTakesTheHighestRankingEvent) {
         // 15 March 2024 is the third Friday.
         {"no event", {2024, 3, 1}, {}, {2024, 3, 15}, &C::CalMonthColor, false, 0},
         {"weekly", {2024, 3, 1}, {"Fri=Gym"}, {2024, 3, 15}, &C::WeekEventColor, false, 0},
-        {"weekly and nth", {2024, 3, 1}, {"Fri=Gym", "3Fri=Club"}, {2024, 3, 15}, &C::BiEventColor, true, 3},
-        {"nth and monthly", {2024, 3, 1}, {"3Fri=Club", "15=Rent"}, {2024, 3, 15}, &C::MonthEventColor, true, 3},
-        {"weekly and yearly", {2024, 3, 1}, {"03/15=Ides", "Fri=Gym"}, {2024, 3, 15}, &C::YearEventColor, false, 0},
-        {"weekly, yearly and once", {2024, 3, 1}, {"03/15/2024=Dentist", "03/15=Ides", "Fri=Gym"}, {2024, 3, 15},
-         &C::OnceEventColor, false, 0},
-        {"everything", {2024, 3, 1}, {"03/15/2024=D", "03/15=I", "15=R", "3Fri=C", "Fri=G"}, {2024, 3, 15},
-         &C::OnceEventColor, true, 3},
-        {"once of another year", {2024, 3, 1}, {"03/15/2023=Dentist"}, {2024, 3, 15}, &C::CalMonthColor, false, 0},
-        {"nth of another weekday", {2024, 3, 1}, {"3Thu=Club"}, {2024, 3, 15}, &C::CalMonthColor, false, 0},
+        {"weekly and nth",
+         {2024, 3, 1},
+         {"Fri=Gym", "3Fri=Club"},
+         {2024, 3, 15},
+         &C::BiEventColor,
+         true,
+         3},
+        {"nth and monthly",
+         {2024, 3, 1},
+         {"3Fri=Club", "15=Rent"},
+         {2024, 3, 15},
+         &C::MonthEventColor,
+         true,
+         3},
+        {"weekly and yearly",
+         {2024, 3, 1},
+         {"03/15=Ides", "Fri=Gym"},
+         {2024, 3, 15},
+         &C::YearEventColor,
+         false,
+         0},
+        {"weekly, yearly and once",
+         {2024, 3, 1},
+         {"03/15/2024=Dentist", "03/15=Ides", "Fri=Gym"},
+         {2024, 3, 15},
+         &C::OnceEventColor,
+         false,
+         0},
+        {"everything",
+         {2024, 3, 1},
+         {"03/15/2024=D", "03/15=I", "15=R", "3Fri=C", "Fri=G"},
+         {2024, 3, 15},
+         &C::OnceEventColor,
+         true,
+         3},
+        {"once of another year",
+         {2024, 3, 1},
+         {"03/15/2023=Dentist"},
+         {2024, 3, 15},
+         &C::CalMonthColor,
+         false,
+         0},
+        {"nth of another weekday",
+         {2024, 3, 1},
+         {"3Thu=Club"},
+         {2024, 3, 15},
+         &C::CalMonthColor,
+         false,
+         0},
         // Neighbouring days of May 2024: row 1 holds 28 to 30 April, rows 5 and 6 hold 1 to 8 June.
-        {"monthly on the previous month's 30th", {2024, 5, 1}, {"30=Rent"}, {2024, 4, 30}, &C::MonthEventColor,
-         false, 0},
-        {"weekly on a neighbour", {2024, 5, 1}, {"Sun=Church"}, {2024, 4, 28}, &C::WeekEventColor, false, 0},
-        {"yearly on a neighbour", {2024, 5, 1}, {"04/29=Ides"}, {2024, 4, 29}, &C::YearEventColor, false, 0},
-        {"once on a neighbour", {2024, 5, 1}, {"06/08/2024=Trip"}, {2024, 6, 8}, &C::OnceEventColor, false, 0},
-        {"4th Sunday of April, shown in May", {2024, 5, 1}, {"4Sun=Club"}, {2024, 4, 28}, &C::CalNoMonthColor,
-         false, 0},
-        {"1st Saturday of June, shown in May", {2024, 5, 1}, {"1Sat=Club"}, {2024, 6, 1}, &C::CalNoMonthColor,
-         false, 0},
-        {"1st Saturday of May", {2024, 5, 1}, {"1Sat=Club"}, {2024, 5, 4}, &C::BiEventColor, true, 1},
+        {"monthly on the previous month's 30th",
+         {2024, 5, 1},
+         {"30=Rent"},
+         {2024, 4, 30},
+         &C::MonthEventColor,
+         false,
+         0},
+        {"weekly on a neighbour",
+         {2024, 5, 1},
+         {"Sun=Church"},
+         {2024, 4, 28},
+         &C::WeekEventColor,
+         false,
+         0},
+        {"yearly on a neighbour",
+         {2024, 5, 1},
+         {"04/29=Ides"},
+         {2024, 4, 29},
+         &C::YearEventColor,
+         false,
+         0},
+        {"once on a neighbour",
+         {2024, 5, 1},
+         {"06/08/2024=Trip"},
+         {2024, 6, 8},
+         &C::OnceEventColor,
+         false,
+         0},
+        {"4th Sunday of April, shown in May",
+         {2024, 5, 1},
+         {"4Sun=Club"},
+         {2024, 4, 28},
+         &C::CalNoMonthColor,
+         false,
+         0},
+        {"1st Saturday of June, shown in May",
+         {2024, 5, 1},
+         {"1Sat=Club"},
+         {2024, 6, 1},
+         &C::CalNoMonthColor,
+         false,
+         0},
+        {"1st Saturday of May",
+         {2024, 5, 1},
+         {"1Sat=Club"},
+         {2024, 5, 4},
+         &C::BiEventColor,
+         true,
+         1},
         // February 2024: the 29th is the fifth Thursday, which no row holds.
-        {"4th Thursday", {2024, 2, 1}, {"4Thu=A", "1Thu=B"}, {2024, 2, 22}, &C::BiEventColor, true, 4},
-        {"1st Thursday", {2024, 2, 1}, {"4Thu=A", "1Thu=B"}, {2024, 2, 1}, &C::BiEventColor, true, 1},
-        {"fifth Thursday", {2024, 2, 1}, {"4Thu=A", "1Thu=B"}, {2024, 2, 29}, &C::CalMonthColor, false, 0},
-        {"1st Thursday of March, shown in February", {2024, 2, 1}, {"4Thu=A", "1Thu=B"}, {2024, 3, 7},
-         &C::CalNoMonthColor, false, 0},
-        {"an empty text counts", {2024, 3, 1}, {"15="}, {2024, 3, 15}, &C::MonthEventColor, false, 0},
+        {"4th Thursday",
+         {2024, 2, 1},
+         {"4Thu=A", "1Thu=B"},
+         {2024, 2, 22},
+         &C::BiEventColor,
+         true,
+         4},
+        {"1st Thursday",
+         {2024, 2, 1},
+         {"4Thu=A", "1Thu=B"},
+         {2024, 2, 1},
+         &C::BiEventColor,
+         true,
+         1},
+        {"fifth Thursday",
+         {2024, 2, 1},
+         {"4Thu=A", "1Thu=B"},
+         {2024, 2, 29},
+         &C::CalMonthColor,
+         false,
+         0},
+        {"1st Thursday of March, shown in February",
+         {2024, 2, 1},
+         {"4Thu=A", "1Thu=B"},
+         {2024, 3, 7},
+         &C::CalNoMonthColor,
+         false,
+         0},
+        {"an empty text counts",
+         {2024, 3, 1},
+         {"15="},
+         {2024, 3, 15},
+         &C::MonthEventColor,
+         false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,7 +293,8 @@ TEST_F(MonthGridTest, TodayCellFollowsTodayWhereverItIsShown) {
     EXPECT_EQ(grid.TodayCell, QPoint(3, 1));
     for (int row = 1; row < kGridRows; ++row)
         for (int col = 1; col < kGridCols; ++col)
-            EXPECT_EQ(grid.CalCells[col][row].CellBackColor, colors.CalBackColor) << "col " << col << " row " << row;
+            EXPECT_EQ(grid.CalCells[col][row].CellBackColor, colors.CalBackColor)
+                << "col " << col << " row " << row;
 
     // The cell is found by its date, not by its colour.
     colors.CalTodayColor = colors.CalBackColor;
@@ -247,7 +358,8 @@ TEST_F(MonthGridTest, BordersHoldTheDayNamesAndTheirColoursOnly) {
 
 TEST_F(MonthGridTest, JanuaryOfYearOneStartsWithAnEmptyCell) {
     // 1 January 1 is a Monday; the Sunday before it is no date the tables know.
-    show(EncodeDate(1, 1, 1), {"Sun=Church", "31=Rent", "12/31=Eve", "1Sun=Club"}, EncodeDate(1, 1, 1));
+    show(EncodeDate(1, 1, 1), {"Sun=Church", "31=Rent", "12/31=Eve", "1Sun=Club"},
+         EncodeDate(1, 1, 1));
     const TCalCell& first = grid.CalCells[1][1];
     EXPECT_EQ(first.CellDate, EncodeDate(1, 1, 1) - 1);
     EXPECT_TRUE(grid.CellTexts[1][1].isEmpty());
@@ -259,7 +371,8 @@ TEST_F(MonthGridTest, JanuaryOfYearOneStartsWithAnEmptyCell) {
     EXPECT_EQ(grid.FirstDayCol, 2);
     EXPECT_EQ(grid.TodayCell, QPoint(2, 1));
     EXPECT_EQ(grid.CellTexts[2][1], "1");
-    EXPECT_EQ(grid.CalCells[1][2].CellTextColor, colors.BiEventColor);    // 7 January, the first Sunday
+    EXPECT_EQ(grid.CalCells[1][2].CellTextColor,
+              colors.BiEventColor); // 7 January, the first Sunday
     EXPECT_EQ(grid.CalCells[1][2].Nth, 1);
     EXPECT_EQ(grid.CalCells[1][3].CellTextColor, colors.WeekEventColor);  // 14 January
     EXPECT_EQ(grid.CalCells[4][5].CellTextColor, colors.MonthEventColor); // 31 January
@@ -280,7 +393,7 @@ TEST_F(MonthGridTest, DecemberOf9999RunsOnIntoJanuary10000) {
         const TCalCell& cell = grid.CalCells[at.x()][at.y()];
         EXPECT_EQ(cell.CellDate, lastOf9999 + day);
         EXPECT_EQ(grid.CellTexts[at.x()][at.y()], QString::number(day));
-        const TColor expected = day == 8 ? colors.YearEventColor
+        const TColor expected = day == 8      ? colors.YearEventColor
                                 : at.x() == 7 ? colors.WeekEventColor
                                               : colors.CalNoMonthColor;
         EXPECT_EQ(cell.CellTextColor, expected);

@@ -3,8 +3,8 @@
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
-#include "support/QtPrinters.h"
 #include "platform/TextFile.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -18,9 +18,8 @@ struct Accepted {
 // A day or month field of the events text is two characters wide.
 TEST(ConvertTest, TwoCharacterFieldsThatConvert) {
     const Accepted cases[] = {
-        {u"05", 5},  {u"31", 31}, {u"00", 0},  {u" 5", 5},  {u"+5", 5},
-        {u"-5", -5}, {u"$F", 15}, {u"xF", 15}, {u"XF", 15}, {u"$a", 10},
-        {u"x0", 0},  {u"X9", 9},  {u" 0", 0},  {u"-0", 0},
+        {u"05", 5},  {u"31", 31}, {u"00", 0},  {u" 5", 5}, {u"+5", 5}, {u"-5", -5}, {u"$F", 15},
+        {u"xF", 15}, {u"XF", 15}, {u"$a", 10}, {u"x0", 0}, {u"X9", 9}, {u" 0", 0},  {u"-0", 0},
     };
     for (const Accepted& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -30,8 +29,8 @@ TEST(ConvertTest, TwoCharacterFieldsThatConvert) {
 
 TEST(ConvertTest, TwoCharacterFieldsThatRaiseNamingTheFieldAsWritten) {
     const char16_t* cases[] = {
-        u"5 ", u"  ", u"ab", u"0x", u"0X", u"+ ", u"- ", u"$G", u"xG", u"$ ", u"x ",
-        u"+x", u"5-", u"1.", u"5\t", u"\t5", u"\u0663\u0663", u"",
+        u"5 ", u"  ", u"ab", u"0x", u"0X", u"+ ",  u"- ",  u"$G",           u"xG",
+        u"$ ", u"x ", u"+x", u"5-", u"1.", u"5\t", u"\t5", u"\u0663\u0663", u"",
     };
     for (const char16_t* raw : cases) {
         const QString text = QString::fromUtf16(raw);
@@ -69,10 +68,10 @@ TEST(ConvertTest, SettingsValuesThatConvert) {
 
 TEST(ConvertTest, SettingsValuesBeyondThirtyTwoBitsOrMalformedGiveTheDefault) {
     const char16_t* cases[] = {
-        u"2147483648",  u"-2147483649", u"4294967296", u"99999999999999999999999",
-        u"$100000000",  u"0x123456789", u"$FFFFFFFFF", u"12abc",
-        u"0x",          u"$",           u"-",          u"",
-        u"12 ",         u"1 2",         u"0x-5",       u"yes",
+        u"2147483648", u"-2147483649", u"4294967296", u"99999999999999999999999",
+        u"$100000000", u"0x123456789", u"$FFFFFFFFF", u"12abc",
+        u"0x",         u"$",           u"-",          u"",
+        u"12 ",        u"1 2",         u"0x-5",       u"yes",
     };
     for (const char16_t* raw : cases) {
         const QString text = QString::fromUtf16(raw);

@@ -22,15 +22,13 @@ TDateTime at(TDateTime date, TDateTime timeOfDay) {
 }
 
 const KnownDate kKnownDates[] = {
-    {1, 1, 1, -693593, 2},        // the first day that encodes, a Monday
-    {9999, 12, 31, 2958465, 6},   // the last one
-    {1899, 12, 30, 0, 7},         // day 0, a Saturday
-    {1899, 12, 31, 1, 1},
-    {1899, 12, 29, -1, 6},
-    {1900, 3, 1, 61, 5},          // 1900 was no leap year
-    {1600, 2, 29, -109512, 3},    // 1600 was one
-    {2024, 2, 29, 45351, 5},
-    {2025, 7, 4, 45842, 6},
+    {1, 1, 1, -693593, 2},      // the first day that encodes, a Monday
+    {9999, 12, 31, 2958465, 6}, // the last one
+    {1899, 12, 30, 0, 7},       // day 0, a Saturday
+    {1899, 12, 31, 1, 1},       {1899, 12, 29, -1, 6},
+    {1900, 3, 1, 61, 5},       // 1900 was no leap year
+    {1600, 2, 29, -109512, 3}, // 1600 was one
+    {2024, 2, 29, 45351, 5},    {2025, 7, 4, 45842, 6},
 };
 
 TEST(DateTimeTest, EncodeAndDecodeKnownDates) {
@@ -50,7 +48,8 @@ TEST(DateTimeTest, EveryDayOfFourHundredYearsRoundTrips) {
     for (int year = 1800; year < 2200; ++year) {
         for (int month = 1; month <= 12; ++month) {
             for (int day = 1; day <= DaysInMonth(year, month); ++day) {
-                ASSERT_EQ(EncodeDate(year, month, day), expected) << year << "-" << month << "-" << day;
+                ASSERT_EQ(EncodeDate(year, month, day), expected)
+                    << year << "-" << month << "-" << day;
                 const YearMonthDay d = DecodeDate(at(expected, 0.75));
                 ASSERT_TRUE(d.year == year && d.month == month && d.day == day)
                     << year << "-" << month << "-" << day;
@@ -65,9 +64,8 @@ TEST(DateTimeTest, DatesThatCannotBeBuiltRaise) {
         int year, month, day;
     };
     const Case cases[] = {
-        {0, 12, 31},  {10000, 1, 1}, {-1, 1, 1},  {2023, 2, 29}, {1900, 2, 29},
-        {2024, 2, 30}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1},  {2024, 1, 0},
-        {2024, 1, 32}, {2024, -1, 1},
+        {0, 12, 31},   {10000, 1, 1}, {-1, 1, 1},   {2023, 2, 29}, {1900, 2, 29}, {2024, 2, 30},
+        {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1}, {2024, 1, 0},  {2024, 1, 32}, {2024, -1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -173,14 +171,14 @@ TEST_F(StrToDateTest, AcceptedTexts) {
         {u"12/31/9999", 9999, 12, 31},
         {u"01/01/0001", 1, 1, 1},
         {u"02/29/2024", 2024, 2, 29},
-        {u"7/4", 2025, 7, 4},     // month and day alone: the year of today
-        {u"7/4/25", 2025, 7, 4},  // two-digit years fall within 50 years of today
+        {u"7/4", 2025, 7, 4},    // month and day alone: the year of today
+        {u"7/4/25", 2025, 7, 4}, // two-digit years fall within 50 years of today
         {u"7/4/74", 2074, 7, 4},
         {u"7/4/75", 1975, 7, 4},
         {u"7/4/99", 1999, 7, 4},
         {u"7/4/00", 2000, 7, 4},
         {u"7/4/5", 2005, 7, 4},
-        {u"7/4/125", 125, 7, 4},  // three digits are taken as they stand
+        {u"7/4/125", 125, 7, 4}, // three digits are taken as they stand
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -191,12 +189,13 @@ TEST_F(StrToDateTest, AcceptedTexts) {
 
 TEST_F(StrToDateTest, RejectedTextsNameTheText) {
     const char16_t* cases[] = {
-        u"13/01/2025", u"02/29/2025", u"00/10/2025", u"10/00/2025", u"04/31/2025",
-        u"07/04/0000", u"07/04/10000", u"",          u"   ",        u"garbage",
-        u"07-04-2025", u"07.04.2025",  u"07/04/2025x", u"x07/04/2025", u"7/",
-        u"/4/2025",    u"7//4",        u"7/4/",        u"7",          u"7/4/2025/1",
-        u"7 4 2025",   u"7/4/20 25",   u"-7/4/2025",   u"+7/4/2025",  u"07/04/2025\t",
-        u"00007/4/2025",
+        u"13/01/2025",   u"02/29/2025",   u"00/10/2025",  u"10/00/2025",
+        u"04/31/2025",   u"07/04/0000",   u"07/04/10000", u"",
+        u"   ",          u"garbage",      u"07-04-2025",  u"07.04.2025",
+        u"07/04/2025x",  u"x07/04/2025",  u"7/",          u"/4/2025",
+        u"7//4",         u"7/4/",         u"7",           u"7/4/2025/1",
+        u"7 4 2025",     u"7/4/20 25",    u"-7/4/2025",   u"+7/4/2025",
+        u"07/04/2025\t", u"00007/4/2025",
     };
     for (const char16_t* raw : cases) {
         const QString text = QString::fromUtf16(raw);

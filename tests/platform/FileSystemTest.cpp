@@ -41,8 +41,9 @@ protected:
     // Everything in the folder, hidden files included: a temporary file left
     // behind shows here.
     QStringList entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -73,7 +74,8 @@ TEST_F(FileSystemTest, WriteWholeReplacesTheWholeFile) {
 
 TEST_F(FileSystemTest, WriteWholeKeepsThePermissionBits) {
     const QString file = path(u"Kalvero.ini"_qs);
-    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755), mode_t(0200), mode_t(0602)}) {
+    for (const mode_t mode :
+         {mode_t(0600), mode_t(0640), mode_t(0664), mode_t(0755), mode_t(0200), mode_t(0602)}) {
         SCOPED_TRACE(testing::Message() << std::oct << mode);
         put(file, "old");
         setMode(file, mode);

@@ -72,22 +72,17 @@ TEST_F(IniFileTest, NamesMatchInAnyLetterCaseAndBlanksAreNoPartOfThem) {
         const char16_t* key;
         QString expected;
     } cases[] = {
-        {u"Settings", u"fontsize", u"12"_qs},
-        {u"SETTINGS", u"FONTSIZE", u"12"_qs},
+        {u"Settings", u"fontsize", u"12"_qs},         {u"SETTINGS", u"FONTSIZE", u"12"_qs},
         {u"Settings", u"FontName", u"Arial=Bold"_qs}, // the first "=" ends the key
-        {u"Settings", u"Empty", QString()},
-        {u"Settings", u"Fontname", u"Arial=Bold"_qs},
-        {u"Settings", u"FontColor", u"<default>"_qs},
-        {u"Settings", u"orphan", u"<default>"_qs},
-        {u"Settings", u";Fontname", u"<default>"_qs},
-        {u"Settings", u"Second", u"<default>"_qs},
-        {u"Window", u"fontSize", u"99"_qs},
-        {u"Colors", u"FontSize", u"<default>"_qs},
+        {u"Settings", u"Empty", QString()},           {u"Settings", u"Fontname", u"Arial=Bold"_qs},
+        {u"Settings", u"FontColor", u"<default>"_qs}, {u"Settings", u"orphan", u"<default>"_qs},
+        {u"Settings", u";Fontname", u"<default>"_qs}, {u"Settings", u"Second", u"<default>"_qs},
+        {u"Window", u"fontSize", u"99"_qs},           {u"Colors", u"FontSize", u"<default>"_qs},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(f.readString(QString::fromUtf16(c.section), QString::fromUtf16(c.key),
-                               u"<default>"_qs),
-                  c.expected)
+        EXPECT_EQ(
+            f.readString(QString::fromUtf16(c.section), QString::fromUtf16(c.key), u"<default>"_qs),
+            c.expected)
             << QString::fromUtf16(c.section).toStdString() << " "
             << QString::fromUtf16(c.key).toStdString();
     }
@@ -105,13 +100,26 @@ TEST_F(IniFileTest, IntegersAreDecimalOrHexadecimalWithinThirtyTwoBits) {
         const char* stored;
         int expected; // the default is 42
     } cases[] = {
-        {"723", 723},           {"-5", -5},           {"+7", 7},
-        {"0x2D3", 723},         {"$2D3", 723},        {"0X2d3", 723},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
-        {"$FFFFFFFF", -1},      {"0x80000000", INT_MIN}, {"$000000001", 1},
-        {"2147483648", 42},     {"-2147483649", 42},  {"$100000000", 42},
-        {"", 42},               {"abc", 42},          {"12abc", 42},
-        {"1 2", 42},            {"0x", 42},           {"$", 42},
+        {"723", 723},
+        {"-5", -5},
+        {"+7", 7},
+        {"0x2D3", 723},
+        {"$2D3", 723},
+        {"0X2d3", 723},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"$FFFFFFFF", -1},
+        {"0x80000000", INT_MIN},
+        {"$000000001", 1},
+        {"2147483648", 42},
+        {"-2147483649", 42},
+        {"$100000000", 42},
+        {"", 42},
+        {"abc", 42},
+        {"12abc", 42},
+        {"1 2", 42},
+        {"0x", 42},
+        {"$", 42},
         {"1.5", 42},
     };
     QByteArray text = "[Window]\r\n";
@@ -213,7 +221,8 @@ TEST_F(IniFileTest, AFailingWriteReportsTheFullPathAndKeepsTheEarlierWrites) {
         IniFile f = ini();
         f.writeInteger(u"Window"_qs, u"Left"_qs, 1);
         EXPECT_EQ(messageOf<Exception>([&] { f.writeInteger(u"Window"_qs, u"Top"_qs, 2); }),
-                  u"Unable to write to "_qs + QDir(dir.path()).absoluteFilePath(u"Kalvero7.ini"_qs));
+                  u"Unable to write to "_qs +
+                      QDir(dir.path()).absoluteFilePath(u"Kalvero7.ini"_qs));
         EXPECT_EQ(contents(), "[Window]\r\nLeft=1\r\n");
         // The failed write is not remembered: the next one writes what the file holds plus itself.
         f.writeInteger(u"Window"_qs, u"Width"_qs, 3);

@@ -25,8 +25,8 @@ namespace kalvero {
 namespace {
 
 void expectEnglish(const Locale& l) {
-    EXPECT_EQ(l.shortDayNames, (QStringList{u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs,
-                                            u"Thu"_qs, u"Fri"_qs, u"Sat"_qs}));
+    EXPECT_EQ(l.shortDayNames, (QStringList{u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs,
+                                            u"Fri"_qs, u"Sat"_qs}));
     EXPECT_EQ(l.longDayNames,
               (QStringList{u"Sunday"_qs, u"Monday"_qs, u"Tuesday"_qs, u"Wednesday"_qs,
                            u"Thursday"_qs, u"Friday"_qs, u"Saturday"_qs}));
@@ -35,8 +35,8 @@ void expectEnglish(const Locale& l) {
                            u"Jul"_qs, u"Aug"_qs, u"Sep"_qs, u"Oct"_qs, u"Nov"_qs, u"Dec"_qs}));
     EXPECT_EQ(l.longMonthNames,
               (QStringList{u"January"_qs, u"February"_qs, u"March"_qs, u"April"_qs, u"May"_qs,
-                           u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs,
-                           u"October"_qs, u"November"_qs, u"December"_qs}));
+                           u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs, u"October"_qs,
+                           u"November"_qs, u"December"_qs}));
     EXPECT_EQ(l.dateSeparator, u'/');
     EXPECT_EQ(l.timeSeparator, u':');
 }
@@ -108,8 +108,9 @@ TEST(LocaleTest, FromSystemReadsRealLocales) {
     std::vector<std::unique_ptr<QProcess>> builds;
     for (const Case& c : cases) {
         auto& p = builds.emplace_back(std::make_unique<QProcess>());
-        p->start(localedef, {u"-i"_qs, QString::fromLatin1(c.source), u"-f"_qs,
-                             QString::fromLatin1(c.charset), folder.filePath(QString::fromLatin1(c.name))});
+        p->start(localedef,
+                 {u"-i"_qs, QString::fromLatin1(c.source), u"-f"_qs, QString::fromLatin1(c.charset),
+                  folder.filePath(QString::fromLatin1(c.name))});
     }
     for (auto& p : builds)
         p->waitForFinished(60000); // localedef warns with exit code 1 and still builds

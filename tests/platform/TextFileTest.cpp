@@ -31,8 +31,12 @@ TEST(TextFileTest, DecodeTellsTheEncoding) {
         {"caf\xC3\xA9 \xE2\x82\xAC", u"café €", TextEncoding::Utf8},
         {"\xF0\x9F\x98\x80", u"😀", TextEncoding::Utf8},
         {"\xEF\xBB\xBF", u"", TextEncoding::Utf8WithBom},
-        {"\xEF\xBB\xBF" "caf\xC3\xA9", u"café", TextEncoding::Utf8WithBom},
-        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", u"\uFEFFa", TextEncoding::Utf8WithBom}, // only the first is dropped
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9",
+         u"café", TextEncoding::Utf8WithBom},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a",
+         u"\uFEFFa", TextEncoding::Utf8WithBom}, // only the first is dropped
         // Bytes that are not UTF-8 are read as Windows-1252.
         {"\x80", u"€", TextEncoding::Windows1252},
         {"caf\xE9", u"café", TextEncoding::Windows1252},
@@ -44,13 +48,15 @@ TEST(TextFileTest, DecodeTellsTheEncoding) {
         {"\xED\xA0\x80", u"í\u00A0€", TextEncoding::Windows1252}, // encoded surrogate
         {"caf\xC3\xA9 caf\xE9", u"cafÃ© café", TextEncoding::Windows1252}, // mixed: all legacy
         // A BOM before bytes that are not UTF-8: every byte kept, the BOM's too.
-        {"\xEF\xBB\xBF" "caf\xE9", u"ï»¿café", TextEncoding::Windows1252},
+        {"\xEF\xBB\xBF"
+         "caf\xE9",
+         u"ï»¿café", TextEncoding::Windows1252},
     };
     for (const Case& c : cases) {
         const DecodedText d = decodeText(c.bytes);
         EXPECT_EQ(d.text, QString::fromUtf16(c.text)) << c.bytes.toHex(' ').toStdString();
-        EXPECT_EQ(d.encoding, c.encoding) << c.bytes.toHex(' ').toStdString() << " gave "
-                                          << nameOf(d.encoding);
+        EXPECT_EQ(d.encoding, c.encoding)
+            << c.bytes.toHex(' ').toStdString() << " gave " << nameOf(d.encoding);
     }
 }
 
@@ -99,7 +105,7 @@ TEST(TextFileTest, SplitLines) {
         {u"a\r\nb", {u"a"_qs, u"b"_qs}},
         {u"a\nb", {u"a"_qs, u"b"_qs}},
         {u"a\rb", {u"a"_qs, u"b"_qs}},
-        {u"a\r\n", {u"a"_qs}},   // a final line break adds no line
+        {u"a\r\n", {u"a"_qs}}, // a final line break adds no line
         {u"a\n", {u"a"_qs}},
         {u"a\r", {u"a"_qs}},
         {u"\n\n", {u""_qs, u""_qs}},
@@ -112,7 +118,8 @@ TEST(TextFileTest, SplitLines) {
     };
     for (const Case& c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(splitLines(text), c.lines) << QString(text).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs).toStdString();
+        EXPECT_EQ(splitLines(text), c.lines)
+            << QString(text).replace(u'\r', u"\\r"_qs).replace(u'\n', u"\\n"_qs).toStdString();
     }
 }
 
@@ -125,8 +132,8 @@ TEST(TextFileTest, JoinLines) {
     EXPECT_EQ(joinLines({u""_qs}, true), u"\r\n"_qs);
 
     for (const QStringList& lines :
-         {QStringList{}, QStringList{u""_qs}, QStringList{u""_qs, u""_qs}, QStringList{u"x"_qs, u""_qs},
-          QStringList{u"a"_qs, u""_qs, u"b"_qs}})
+         {QStringList{}, QStringList{u""_qs}, QStringList{u""_qs, u""_qs},
+          QStringList{u"x"_qs, u""_qs}, QStringList{u"a"_qs, u""_qs, u"b"_qs}})
         EXPECT_EQ(splitLines(joinLines(lines, true)), lines);
 }
 

@@ -140,9 +140,10 @@ TEST_F(SettingsFileTest, ASaveOverwritesItsKeysAndLeavesTheOthers) {
     put(before);
     save(unusual());
     const QByteArray after = contents();
-    for (const char* kept : {"[colors]\r\nOnceEvent=$FF\r\ncalbackcol=3\r\nBiEvent=1\r\nCalMonthcol=1",
-                             "Image=/pictures/start.png\r\n", "Unknown=kept\r\n",
-                             "ShowLegend=no\r\n", "Fontsize=14\r\n"})
+    for (const char* kept :
+         {"[colors]\r\nOnceEvent=$FF\r\ncalbackcol=3\r\nBiEvent=1\r\nCalMonthcol=1",
+          "Image=/pictures/start.png\r\n", "Unknown=kept\r\n", "ShowLegend=no\r\n",
+          "Fontsize=14\r\n"})
         EXPECT_TRUE(after.contains(kept)) << kept << "\n" << after.toStdString();
     EXPECT_FALSE(after.contains("[Colors]")) << after.toStdString();
     EXPECT_FALSE(after.contains("FontSize")) << after.toStdString();
@@ -158,8 +159,8 @@ TEST_F(SettingsFileTest, OnlyTheExactYesTurnsASwitchOn) {
         bool on;            // ShowMonthImages and ShowLegend default to on
         bool offByDefaultOn;
     } cases[] = {
-        {"yes", true, true}, {"Yes", false, false},  {"YES", false, false},
-        {"1", false, false}, {"true", false, false}, {"", false, false},
+        {"yes", true, true},  {"Yes", false, false},  {"YES", false, false},
+        {"1", false, false},  {"true", false, false}, {"", false, false},
         {"no", false, false}, {nullptr, true, false},
     };
     for (const auto& c : cases) {

@@ -13,7 +13,8 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 
 inline void PrintTo(QChar c, std::ostream* os) {
-    *os << '\'' << QString(c).toStdString() << "' (U+" << std::hex << unsigned(c.unicode()) << std::dec << ')';
+    *os << '\'' << QString(c).toStdString() << "' (U+" << std::hex << unsigned(c.unicode())
+        << std::dec << ')';
 }
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
@@ -35,8 +36,7 @@ namespace kalvero {
 
 // The message of the exception of type E that `action` raises, or a marker
 // text when it raises none.
-template <class E, class F>
-QString messageOf(F&& action) {
+template <class E, class F> QString messageOf(F&& action) {
     try {
         action();
     } catch (const E& e) {

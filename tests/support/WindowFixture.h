@@ -144,7 +144,9 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
     void writeEvents(const QByteArray& bytes) { writeFile(QStringLiteral("Kalvero.txt"), bytes); }
-    void writeRandom(const QByteArray& bytes) { writeFile(QStringLiteral("RandomEvents.txt"), bytes); }
+    void writeRandom(const QByteArray& bytes) {
+        writeFile(QStringLiteral("RandomEvents.txt"), bytes);
+    }
 
     QByteArray readFile(const QString& name) const {
         QFile file(path(name));

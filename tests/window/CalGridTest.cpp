@@ -83,10 +83,8 @@ TEST_F(CalGridTest, CellGeometryFollowsTheCellSize) {
     EXPECT_TRUE(grid.cellRect(0, -1).isEmpty());
 
     const std::pair<QPoint, std::optional<QPoint>> hits[] = {
-        {QPoint(0, 0), QPoint(0, 0)},
-        {QPoint(44, 26), QPoint(0, 0)},
-        {QPoint(45, 27), QPoint(1, 1)},
-        {QPoint(359, 188), QPoint(7, 6)},
+        {QPoint(0, 0), QPoint(0, 0)},    {QPoint(44, 26), QPoint(0, 0)},
+        {QPoint(45, 27), QPoint(1, 1)},  {QPoint(359, 188), QPoint(7, 6)},
         {QPoint(360, 10), std::nullopt}, // the free strip at the right
         {QPoint(10, 189), std::nullopt}, // and at the foot
         {QPoint(-1, 10), std::nullopt},
@@ -104,8 +102,9 @@ TEST_F(CalGridTest, LeftClickSelectsTheCellBeforeTheReleaseIsSignalled) {
         QSignalSpy released(&grid, &CalGrid::mouseReleased);
         QSignalSpy changed(&grid, &CalGrid::currentCellChanged);
         Cell seenOnRelease{-1, -1};
-        auto connection = QObject::connect(&grid, &CalGrid::mouseReleased, &grid,
-                                  [&] { seenOnRelease = {grid.col(), grid.row()}; });
+        auto connection = QObject::connect(&grid, &CalGrid::mouseReleased, &grid, [&] {
+            seenOnRelease = {grid.col(), grid.row()};
+        });
 
         const QPoint pos = centre(target.first, target.second);
         QTest::mouseClick(&grid, Qt::LeftButton, Qt::ShiftModifier, pos);

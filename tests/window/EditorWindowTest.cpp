@@ -45,7 +45,9 @@ protected:
     static int caret(const TKalveroF& w) { return w.AllEvents->textCursor().position(); }
 
     // The month of a cell that always lies inside the month shown.
-    static int shownMonth(const TKalveroF& w) { return DecodeDate(w.grid.CalCells[1][3].CellDate).month; }
+    static int shownMonth(const TKalveroF& w) {
+        return DecodeDate(w.grid.CalCells[1][3].CellDate).month;
+    }
 
     QByteArray eventsFile() const { return readFile(u"Kalvero.txt"_s); }
 
@@ -116,7 +118,10 @@ TEST_F(EditorWindow, SaveWritesExactlyTheEditorsText) {
          u"a~"_s},
         {"empty", u""_s, "", u""_s},
         {"one line break", u"\n"_s, "\r\n", u""_s},
-        {"no-break space kept", u"05=a\u00A0b\n"_s, "05=a\xC2\xA0" "b\r\n", std::nullopt},
+        {"no-break space kept", u"05=a\u00A0b\n"_s,
+         "05=a\xC2\xA0"
+         "b\r\n",
+         std::nullopt},
     };
     for (const Case& c : cases) {
         QFile::remove(path(u"Kalvero.txt"_s));
@@ -163,7 +168,8 @@ TEST_F(EditorWindow, SaveRebuildsEverythingAndShowsTodayWhateverMonthWasShown) {
     EXPECT_EQ(w.Cal->row(), w.grid.TodayCell.y());
     EXPECT_EQ(w.grid.CalCells[w.Cal->col()][w.Cal->row()].CellDate, EncodeDate(2024, 3, 15));
     const QString dayView = w.DayEvents->toPlainText();
-    EXPECT_TRUE(dayView.contains(u"New"_s) && dayView.contains(u"Monthly"_s)) << dayView.toStdString();
+    EXPECT_TRUE(dayView.contains(u"New"_s) && dayView.contains(u"Monthly"_s))
+        << dayView.toStdString();
     EXPECT_FALSE(dayView.contains(u"Old"_s));
     EXPECT_EQ(w.ydate->text(), u"03/15/2024"_s);
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
@@ -211,7 +217,8 @@ TEST_F(EditorWindow, FailedWriteLeavesTheFileAndEverythingElse) {
 
         files.failNextWrite(c.failure);
         w.goSave->trigger();
-        const QString message = QString::fromLatin1(c.message) + (c.namesTheFile ? w.EventsFile : QString());
+        const QString message =
+            QString::fromLatin1(c.message) + (c.namesTheFile ? w.EventsFile : QString());
         EXPECT_EQ(dialogs.errors, QStringList{message});
         EXPECT_EQ(eventsFile(), QByteArray("05=old\r\n"));
         EXPECT_EQ(w.tables.MonthEvents[5], u"old~"_s);
@@ -379,8 +386,8 @@ TEST_F(EditorWindow, ReplaceWorksFromTheStartLineDown) {
          u"Word\nX WORD"_s, 11},
         {"selection start's line, caret further down", u"a\na\na\n"_s, 3, 1, u"a"_s, u"b"_s,
          u"b\nb\nb\n"_s, 5},
-        {"selection start on the second line", u"a\na\na\n"_s, 2, 5, u"a"_s, u"b"_s,
-         u"a\nb\nb\n"_s, 5},
+        {"selection start on the second line", u"a\na\na\n"_s, 2, 5, u"a"_s, u"b"_s, u"a\nb\nb\n"_s,
+         5},
         {"caret on the empty line after the final break", u"a\na\n"_s, 4, 4, u"a"_s, u"b"_s,
          u"a\na\n"_s, -1},
         {"selection down to that empty line", u"a\na\n"_s, 0, 4, u"a"_s, u"b"_s, u"b\nb\n"_s, 3},
@@ -395,7 +402,8 @@ TEST_F(EditorWindow, ReplaceWorksFromTheStartLineDown) {
             const int before = caret(w);
             replace(w, c.find, c.repl, QString::fromLatin1(button));
             EXPECT_EQ(text(w), c.expected) << button << ": " << c.what;
-            EXPECT_EQ(caret(w), c.caretAfter < 0 ? before : c.caretAfter) << button << ": " << c.what;
+            EXPECT_EQ(caret(w), c.caretAfter < 0 ? before : c.caretAfter)
+                << button << ": " << c.what;
             EXPECT_TRUE(dialogs.errors.isEmpty());
         }
     }

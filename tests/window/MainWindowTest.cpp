@@ -83,9 +83,10 @@ TEST_F(MainWindowStartup, LoadsTheEventsFileWhateverItsLineEnds) {
         {"empty file", QByteArray(), QString(), false},
         {"LF", QByteArray("03/15=A\n05=B\nx\n"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
         {"CR", QByteArray("03/15=A\r05=B\rx\r"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
-        {"CR LF", QByteArray("03/15=A\r\n05=B\r\nx\r\n"), QStringLiteral("03/15=A\n05=B\nx\n"), true},
-        {"mixed, no final break", QByteArray("03/15=A\r05=B\r\nx"), QStringLiteral("03/15=A\n05=B\nx"),
+        {"CR LF", QByteArray("03/15=A\r\n05=B\r\nx\r\n"), QStringLiteral("03/15=A\n05=B\nx\n"),
          true},
+        {"mixed, no final break", QByteArray("03/15=A\r05=B\r\nx"),
+         QStringLiteral("03/15=A\n05=B\nx"), true},
     };
     for (const Case& c : cases) {
         QFile::remove(path(QStringLiteral("Kalvero.txt")));
@@ -269,8 +270,8 @@ TEST_F(MainWindowGrid, HeaderShowsTheWeekdaysAndTheMarginStaysEmpty) {
 // cell's font (bold unless silver) at the centred place, clipped to the cell.
 // The text's height is the font's line height (ascent plus descent), the same
 // for every text in that font.
-QImage expectedCell(const QSize& size, const QFont& gridFont, const QRect& rect, const QString& text,
-                    TColor textColor, TColor backColor) {
+QImage expectedCell(const QSize& size, const QFont& gridFont, const QRect& rect,
+                    const QString& text, TColor textColor, TColor backColor) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     QPainter painter(&image);
@@ -280,7 +281,8 @@ QImage expectedCell(const QSize& size, const QFont& gridFont, const QRect& rect,
     const int dx = (rect.width() - metrics.horizontalAdvance(text)) / 2;
     const int dy = (rect.height() - metrics.height()) / 2;
     painter.setClipRect(rect);
-    painter.fillRect(rect, QColor(colorRed(backColor), colorGreen(backColor), colorBlue(backColor)));
+    painter.fillRect(rect,
+                     QColor(colorRed(backColor), colorGreen(backColor), colorBlue(backColor)));
     painter.setFont(font);
     painter.setPen(QColor(colorRed(textColor), colorGreen(textColor), colorBlue(textColor)));
     painter.drawText(rect.left() + dx, rect.top() + dy + metrics.ascent(), text);
@@ -439,7 +441,8 @@ TEST_F(MainWindowClock, CaptionShowsDateAndTimeFromTheFirstTick) {
     for (const Case& c : cases) {
         clock.set(c.now);
         w.Timer1Timer();
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalvero 7") + kBlanks9 + QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.windowTitle(),
+                  QStringLiteral("Kalvero 7") + kBlanks9 + QString::fromLatin1(c.shown));
     }
 }
 
@@ -650,20 +653,48 @@ TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
         const char* secondMonth;
     };
     const Case cases[] = {
-        {"15 March, next month", {6, 3}, &TKalveroF::goNextMonthClick, "April 2024",
-         EncodeDate(2024, 4, 19), "May 2024"},
-        {"25 February, next month", {1, 1}, &TKalveroF::goNextMonthClick, "March 2024",
-         EncodeDate(2024, 2, 25), "March 2024"},
-        {"25 February, previous month", {1, 1}, &TKalveroF::goPrevMonthClick, "January 2024",
-         EncodeDate(2023, 12, 31), "November 2023"},
-        {"6 April, next month", {7, 6}, &TKalveroF::goNextMonthClick, "May 2024",
-         EncodeDate(2024, 6, 8), "July 2024"},
-        {"6 April, previous month", {7, 6}, &TKalveroF::goPrevMonthClick, "March 2024",
-         EncodeDate(2024, 4, 6), "March 2024"},
-        {"25 February, next year", {1, 1}, &TKalveroF::goNextYearClick, "February 2025",
-         EncodeDate(2025, 1, 26), "January 2026"},
-        {"15 March, previous year", {6, 3}, &TKalveroF::goPrevYearClick, "March 2023",
-         EncodeDate(2023, 3, 17), "March 2022"},
+        {"15 March, next month",
+         {6, 3},
+         &TKalveroF::goNextMonthClick,
+         "April 2024",
+         EncodeDate(2024, 4, 19),
+         "May 2024"},
+        {"25 February, next month",
+         {1, 1},
+         &TKalveroF::goNextMonthClick,
+         "March 2024",
+         EncodeDate(2024, 2, 25),
+         "March 2024"},
+        {"25 February, previous month",
+         {1, 1},
+         &TKalveroF::goPrevMonthClick,
+         "January 2024",
+         EncodeDate(2023, 12, 31),
+         "November 2023"},
+        {"6 April, next month",
+         {7, 6},
+         &TKalveroF::goNextMonthClick,
+         "May 2024",
+         EncodeDate(2024, 6, 8),
+         "July 2024"},
+        {"6 April, previous month",
+         {7, 6},
+         &TKalveroF::goPrevMonthClick,
+         "March 2024",
+         EncodeDate(2024, 4, 6),
+         "March 2024"},
+        {"25 February, next year",
+         {1, 1},
+         &TKalveroF::goNextYearClick,
+         "February 2025",
+         EncodeDate(2025, 1, 26),
+         "January 2026"},
+        {"15 March, previous year",
+         {6, 3},
+         &TKalveroF::goPrevYearClick,
+         "March 2023",
+         EncodeDate(2023, 3, 17),
+         "March 2022"},
     };
     TKalveroF& w = start();
     w.FormActivate();

@@ -195,9 +195,8 @@ TEST_F(SettingsWindow, AStartPictureIsShownOnlyWhenItLoadsAndTheRestIsAppliedReg
 TEST_F(SettingsWindow, ACloseWritesEveryCloseTimeKeyAndNeverTheEventColours) {
     const QByteArray kept = "[Colors]\r\nOnceEvent=$FF\r\nYearEvent=1\r\nMonthEvent=2\r\n"
                             "WeekEvent=3\r\nBiEvent=4\r\n";
-    writeFile(kIni, kept +
-                        "[Settings]\r\nImage=/pictures/start.bmp\r\nUnknown=kept\r\n"
-                        "[MonthImages]\r\n2=/nowhere/feb.jpg\r\n");
+    writeFile(kIni, kept + "[Settings]\r\nImage=/pictures/start.bmp\r\nUnknown=kept\r\n"
+                           "[MonthImages]\r\n2=/nowhere/feb.jpg\r\n");
     TKalveroF& w = start();
     // What the commands and the user change between start and close.
     w.move(12, 34);
@@ -236,17 +235,28 @@ TEST_F(SettingsWindow, ACloseWritesEveryCloseTimeKeyAndNeverTheEventColours) {
         const char16_t* key;
         const char16_t* value;
     } expected[] = {
-        {u"Window", u"Left", u"12"},           {u"Window", u"Top", u"34"},
-        {u"Window", u"Width", u"760"},         {u"Window", u"Height", u"500"},
-        {u"Window", u"Events", u"140"},        {u"Window", u"Image", u"250"},
-        {u"Settings", u"Backcolor", u"394500"}, {u"Settings", u"FontName", u"DejaVu Sans"},
-        {u"Settings", u"FontSize", u"13"},     {u"Settings", u"FontColor", u"197121"},
-        {u"Settings", u"FontBold", u"yes"},    {u"Settings", u"FontItalic", u"no"},
-        {u"Settings", u"ShowMonthImages", u"no"}, {u"Settings", u"AutoMessage", u"yes"},
-        {u"Settings", u"ShowLegend", u"no"},   {u"Settings", u"RandomMessage", u"yes"},
-        {u"Settings", u"Image", u"/pictures/start.bmp"}, {u"Settings", u"Unknown", u"kept"},
-        {u"MonthImages", u"1", u""},           {u"MonthImages", u"2", u"/nowhere/feb.jpg"},
-        {u"MonthImages", u"11", u""},          {u"MonthImages", u"12", u"/pictures/dec.gif"},
+        {u"Window", u"Left", u"12"},
+        {u"Window", u"Top", u"34"},
+        {u"Window", u"Width", u"760"},
+        {u"Window", u"Height", u"500"},
+        {u"Window", u"Events", u"140"},
+        {u"Window", u"Image", u"250"},
+        {u"Settings", u"Backcolor", u"394500"},
+        {u"Settings", u"FontName", u"DejaVu Sans"},
+        {u"Settings", u"FontSize", u"13"},
+        {u"Settings", u"FontColor", u"197121"},
+        {u"Settings", u"FontBold", u"yes"},
+        {u"Settings", u"FontItalic", u"no"},
+        {u"Settings", u"ShowMonthImages", u"no"},
+        {u"Settings", u"AutoMessage", u"yes"},
+        {u"Settings", u"ShowLegend", u"no"},
+        {u"Settings", u"RandomMessage", u"yes"},
+        {u"Settings", u"Image", u"/pictures/start.bmp"},
+        {u"Settings", u"Unknown", u"kept"},
+        {u"MonthImages", u"1", u""},
+        {u"MonthImages", u"2", u"/nowhere/feb.jpg"},
+        {u"MonthImages", u"11", u""},
+        {u"MonthImages", u"12", u"/pictures/dec.gif"},
     };
     for (const auto& e : expected) {
         EXPECT_EQ(stored(QString::fromUtf16(e.section), QString::fromUtf16(e.key)),
@@ -271,7 +281,8 @@ TEST_F(SettingsWindow, ACloseWritesEveryCloseTimeKeyAndNeverTheEventColours) {
 TEST_F(SettingsWindow, AFailedSaveKeepsTheWindowOpenAndTheNextCloseWritesEverything) {
     TKalveroF& w = start();
     w.show();
-    for (const auto failure : {FailingFileSystem::Failure::Create, FailingFileSystem::Failure::Write}) {
+    for (const auto failure :
+         {FailingFileSystem::Failure::Create, FailingFileSystem::Failure::Write}) {
         files.failNextWrite(failure);
         EXPECT_FALSE(w.close());
         EXPECT_TRUE(w.isVisible());
@@ -304,7 +315,8 @@ TEST_F(SettingsWindow, ALegendButtonWithoutASwatchAsksForOneAndChangesNothing) {
     for (const LegendRow& row : kLegend) {
         legendButton(w, row)->click();
         EXPECT_EQ(w.colors.*row.variable, row.defaultColor) << row.button;
-        EXPECT_EQ(textColor(legendButton(w, row), QPalette::ButtonText), toQColor(row.defaultColor));
+        EXPECT_EQ(textColor(legendButton(w, row), QPalette::ButtonText),
+                  toQColor(row.defaultColor));
     }
     EXPECT_EQ(dialogs.messages, QStringList(5, u"Select Color first"_qs));
     EXPECT_TRUE(dialogs.errors.isEmpty());
