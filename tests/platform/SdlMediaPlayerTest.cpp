@@ -1,4 +1,5 @@
 #include "support/QtPrinters.h"
+#include "support/SpecialFiles.h"
 
 #include "platform/Exceptions.h"
 #include "platform/sound/SdlMediaPlayer.h"
@@ -80,6 +81,40 @@ protected:
             EXPECT_EQ(sf_writef_float(out, samples.data(), frames), frames);
             sf_close(out);
         }
+        return file;
+    }
+
+    // A 16-bit stereo wave file at 48 kHz lasting `seconds`, made at once: its
+    // sound is a hole in the file, read back as silence.
+    QString sparseWave(const char* name, qint64 seconds) {
+        const QString file = path(name);
+        const qint64 channels = 2, rate = 48000, bytesPerSample = 2;
+        const qint64 data = seconds * rate * channels * bytesPerSample;
+        QByteArray header;
+        const auto add32 = [&](qint64 v) {
+            for (int i = 0; i < 4; ++i)
+                header.append(char((v >> (8 * i)) & 0xff));
+        };
+        const auto add16 = [&](qint64 v) {
+            header.append(char(v & 0xff));
+            header.append(char((v >> 8) & 0xff));
+        };
+        header.append("RIFF");
+        add32(36 + data);
+        header.append("WAVEfmt ");
+        add32(16);
+        add16(1); // PCM
+        add16(channels);
+        add32(rate);
+        add32(rate * channels * bytesPerSample);
+        add16(channels * bytesPerSample);
+        add16(8 * bytesPerSample);
+        header.append("data");
+        add32(data);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(header);
+        EXPECT_TRUE(out.resize(header.size() + data));
         return file;
     }
 
@@ -226,6 +261,105 @@ TEST_F(SdlMediaPlayerTest, APlayerDestroyedWhilePlayingGivesNoNotice) {
     player.reset();
     settle(600);
     EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SdlMediaPlayerTest, ASoundOfAnHourPlaysInTheSameMemoryAsAShortOne) {
+    // 690 MB of sound in the file, 1.4 GB decoded: none of it is held at once.
+    const QString hour = sparseWave("hour.wav", 3600);
+    const QString second = sparseWave("second.wav", 1);
+    player->open(second);
+    player->close();
+    const qint64 before = residentBytes();
+    player->open(hour);
+    player->play();
+    settle(150); // some of it is read and played
+    const qint64 playing = residentBytes();
+    player->stop();
+    ASSERT_TRUE(waitForNotices(1));
+    EXPECT_EQ(notices, std::vector<Notify>{Notify::Aborted});
+    EXPECT_LT(playing - before, qint64(8) << 20) << "before " << before << ", playing " << playing;
+}
+
+TEST_F(SdlMediaPlayerTest, WhatIsNoRegularFileIsRefusedAtOnceWithoutReadingIt) {
+    const std::vector<SpecialFile> files = makeSpecialFiles(folder.path());
+    const qint64 memory = residentBytes();
+    const int descriptors = openDescriptors();
+    for (const SpecialFile& f : files) {
+        SCOPED_TRACE(f.what);
+        const QString message = messageOf<EMCIDeviceError>([&] { player->open(f.path); });
+        EXPECT_EQ(message, QStringLiteral("Cannot play %1: the file may be corrupt, not a sound "
+                                          "file, or of a kind that cannot be played (not a "
+                                          "regular file)")
+                               .arg(f.path));
+        EXPECT_EQ(stopMessage(), QStringLiteral("No MCI device open"));
+    }
+    EXPECT_EQ(openDescriptors(), descriptors);
+    EXPECT_LT(residentBytes() - memory, qint64(4) << 20);
+    // A refused file leaves the player as good as new.
+    player->open(tone("good.wav", 0.05));
+    player->play();
+    ASSERT_TRUE(waitForNotices(1));
+    EXPECT_EQ(notices, std::vector<Notify>{Notify::Successful});
+}
+
+// SDL's "disk" output writes what it is given to a file, so that what was
+// played can be compared with the sound file, sample for sample.
+TEST_F(SdlMediaPlayerTest, EveryPlayHandsOverTheWholeSoundFromItsStart) {
+    const QString file = path("ramp.wav");
+    std::vector<float> sound(size_t(kRate) / 4); // a quarter of a second, never silent
+    {
+        SF_INFO info{};
+        info.samplerate = kRate;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* out = sf_open(QFile::encodeName(file).constData(), SFM_WRITE, &info);
+        ASSERT_NE(out, nullptr);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sound[i] = 0.25f + 0.5f * float(i % 97) / 97.0f;
+        sf_writef_float(out, sound.data(), sf_count_t(sound.size()));
+        sf_close(out);
+        // What the file holds, as the player reads it.
+        SNDFILE* in = sf_open(QFile::encodeName(file).constData(), SFM_READ, &info);
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(sf_readf_float(in, sound.data(), sf_count_t(sound.size())),
+                  sf_count_t(sound.size()));
+        sf_close(in);
+    }
+    const QString output = path("played.raw");
+    player.reset();
+    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+    {
+        SdlMediaPlayer disk;
+        disk.setNotifyHandler([this](Notify n) { notices.push_back(n); });
+        disk.open(file);
+        disk.play();
+        ASSERT_TRUE(waitForNotices(1));
+        disk.play();
+        ASSERT_TRUE(waitForNotices(2));
+    }
+    qputenv("SDL_AUDIODRIVER", driver);
+    qunsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_EQ(notices, (std::vector<Notify>{Notify::Successful, Notify::Successful}));
+
+    QFile played(output);
+    ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+    std::vector<float> samples(size_t(played.size()) / sizeof(float));
+    const auto size = qint64(samples.size() * sizeof(float));
+    ASSERT_EQ(played.read(reinterpret_cast<char*>(samples.data()), size), size);
+    // The output holds the sound twice, with silence between and after.
+    std::vector<std::vector<float>> runs;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] == 0.0f)
+            continue;
+        if (i == 0 || samples[i - 1] == 0.0f)
+            runs.emplace_back();
+        runs.back().push_back(samples[i]);
+    }
+    ASSERT_EQ(runs.size(), size_t(2));
+    EXPECT_EQ(runs[0], sound);
+    EXPECT_EQ(runs[1], sound);
 }
 
 } // namespace

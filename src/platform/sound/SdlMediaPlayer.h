@@ -2,20 +2,16 @@
 
 #include "platform/MediaPlayer.h"
 
-#include <QtGlobal>
-
 #include <memory>
 
 namespace kalvero {
 
-// The media player on SDL's audio output. libsndfile reads the whole file
-// (wave and the other kinds it knows) into memory at open; SDL plays it.
-// Create and use it on the main thread, under a running Qt event loop.
+// The media player on SDL's audio output. libsndfile reads the file (wave and
+// the other kinds it knows) bit by bit as SDL plays it, so a sound of any
+// length takes the same small memory. Create and use it on the main thread,
+// under a running Qt event loop.
 class SdlMediaPlayer final : public MediaPlayer {
 public:
-    // The most decoded sound that open() takes into memory.
-    static constexpr qint64 kMaxSampleBytes = qint64(256) << 20;
-
     SdlMediaPlayer();
     ~SdlMediaPlayer() override;
     SdlMediaPlayer(const SdlMediaPlayer&) = delete;
