@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalendarColors.h"
+#include "platform/CalendarColors.h"
 #include "platform/DateTime.h"
 
 #include <QPoint>

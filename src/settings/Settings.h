@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/CalendarColors.h"
+#include "platform/CalendarColors.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "calendar/CalendarColors.h"
 #include "calendar/DayView.h"
 #include "calendar/MonthGrid.h"
 #include "calendar/Navigation.h"
 #include "events/EventTables.h"
+#include "platform/CalendarColors.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
