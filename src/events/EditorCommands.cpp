@@ -1,5 +1,7 @@
 #include "EditorCommands.h"
 
+#include "Characters.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,11 +13,15 @@ namespace {
 // counts as 1 with the count unchanged; nothing is taken for a count below 1
 // or a position beyond the end; fewer are taken when the line ends first.
 QStringView charsFrom(QStringView s, qsizetype pos, qsizetype count) {
-    if (pos < 1)
-        pos = 1;
-    if (count < 1 || pos > s.size())
+    if (count < 1)
         return {};
-    return s.mid(pos - 1, std::min(count, s.size() - pos + 1));
+    return midChars(s, std::max<qsizetype>(pos, 1) - 1, count);
+}
+
+// Editor positions are ints; keep a pathological count inside int's range.
+int toInt(qsizetype n) {
+    return int(
+        std::clamp<qsizetype>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -60,13 +66,28 @@ qsizetype startLineOf(const QList<qsizetype>& lineStarts, const EditorSelection&
     return lineAt(lineStarts, selection.start());
 }
 
-int columnOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection) {
+int columnOf(const QStringList& lines, const QList<qsizetype>& lineStarts,
+             const EditorSelection& selection) {
+    if (lineStarts.isEmpty())
+        return 0;
+    // The empty line after a final line break is no line of `lines`.
+    const auto lineText = [&](qsizetype i) {
+        return i < lines.size() ? QStringView(lines[i]) : QStringView();
+    };
+    const auto offsetIn = [&](qsizetype i, qsizetype position) {
+        return std::clamp<qsizetype>(position - lineStarts[i], 0, lineText(i).size());
+    };
     const qsizetype caretLine = lineAt(lineStarts, selection.caret);
-    const qsizetype caretLineStart = lineStarts.isEmpty() ? 0 : lineStarts[caretLine];
-    const qsizetype col = selection.start() - caretLineStart;
-    // Editor positions are ints; keep a pathological offset inside int's range.
-    return int(std::clamp<qsizetype>(col, std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
+    const qsizetype start = selection.start();
+    if (start >= lineStarts[caretLine])
+        return toInt(charCount(lineText(caretLine).first(offsetIn(caretLine, start))));
+    // A selection over several lines whose caret stands at its end: minus the
+    // characters from its start to the caret's line, each line break one.
+    const qsizetype startLine = lineAt(lineStarts, start);
+    qsizetype before = charCount(lineText(startLine).sliced(offsetIn(startLine, start))) + 1;
+    for (qsizetype i = startLine + 1; i < caretLine; ++i)
+        before += charCount(lineText(i)) + 1;
+    return toInt(-before);
 }
 
 } // namespace kalvero

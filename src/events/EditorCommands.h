@@ -18,6 +18,9 @@ namespace kalvero {
 void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find,
                     const QString& repl);
 
+// Positions and columns count characters: a character outside the Basic
+// Multilingual Plane is one, though it takes two UTF-16 units.
+
 // Copies one character down a column: ch is the character at position `col`
 // (from 1) of line `startLine`, or its first character when `col` is 0 or
 // less; every line from `startLine` to the last then gets ch in place of its
@@ -25,10 +28,10 @@ void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find
 // `col` is 0 or less. Nothing changes when `startLine` is no line.
 void replaceCharDown(QStringList& lines, qsizetype startLine, int col);
 
-// Positions are character offsets into the editor's text, each line break
-// counting as one character. `lineStarts` holds the offset of the first
-// character of every line the editor shows, in order, the first being 0 and
-// the empty line after a final line break included.
+// Editor positions are offsets into the editor's text in UTF-16 units, as
+// the editor counts them, each line break being one. `lineStarts` holds the
+// offset of the first character of every line the editor shows, in order, the
+// first being 0 and the empty line after a final line break included.
 
 // The line starts of a text whose lines are ended by '\n'.
 QList<qsizetype> lineStartsOf(QStringView text);
@@ -49,10 +52,12 @@ struct EditorSelection {
 // selected.
 qsizetype startLineOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection);
 
-// The selection start minus the start of the caret's line: the number of
+// The selection start minus the start of the caret's line, in characters of
+// `lines` (the editor's lines, each line break one character): the number of
 // characters in front of the selection start on its line, except for a
 // selection over several lines whose caret stands at its end, which gives a
 // negative column.
-int columnOf(const QList<qsizetype>& lineStarts, const EditorSelection& selection);
+int columnOf(const QStringList& lines, const QList<qsizetype>& lineStarts,
+             const EditorSelection& selection);
 
 } // namespace kalvero

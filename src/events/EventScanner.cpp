@@ -1,5 +1,7 @@
 #include "EventScanner.h"
 
+#include "Characters.h"
+
 #include "platform/Convert.h"
 #include "platform/Locale.h"
 
@@ -48,38 +50,46 @@ bool inRange(int value, int low, int high) {
     return value >= low && value <= high;
 }
 
+// Positions count characters, so a character outside the Basic Multilingual
+// Plane is one position like any other. The key is everything before the
+// first "=", its length in characters telling its form; the text is
+// everything after it.
 void scanLine(QStringView line, EventTables& t, const Locale& locale) {
-    const qsizetype p = line.indexOf(u'=') + 1; // 1-based, 0 when there is none
-    switch (p) {
-    case 3: { // dd=text: every month
-        const int day = StrToInt(line.mid(0, 2));
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    const QStringView key = line.first(eq);
+    const QStringView text = line.sliced(eq + 1);
+    switch (charCount(key) + 1) { // the position of the "="
+    case 3: {                     // dd=text: every month
+        const int day = StrToInt(key);
         if (inRange(day, 1, 31))
-            addText(t.MonthEvents[day], line.mid(3));
+            addText(t.MonthEvents[day], text);
         break;
     }
     case 4: { // ddd=text: every week
-        const int weekday = Daytoint(line.mid(0, 3), locale);
+        const int weekday = Daytoint(key, locale);
         if (weekday >= 1)
-            addText(t.WeekEvents[0][weekday], line.mid(4));
+            addText(t.WeekEvents[0][weekday], text);
         break;
     }
     case 5: { // nddd=text: the n-th such weekday of every month
-        const int weekday = Daytoint(line.mid(1, 3), locale);
-        const int n = StrToIntDef(line.mid(0, 1), 0);
+        const int weekday = Daytoint(midChars(key, 1), locale);
+        const int n = StrToIntDef(firstChars(key, 1), 0);
         if (weekday < 1 || n < 1 || n > 4)
             break;
-        addText(t.WeekEvents[n][weekday], line.mid(5));
+        addText(t.WeekEvents[n][weekday], text);
         break;
     }
     case 6: { // mm?dd=text: every year; the third character is never read
-        const int month = StrToInt(line.mid(0, 2));
-        const int day = StrToInt(line.mid(3, 2));
+        const int month = StrToInt(firstChars(key, 2));
+        const int day = StrToInt(midChars(key, 3));
         if (inRange(month, 1, 12) && inRange(day, 1, 31))
-            addText(t.YearEvents[month][day], line.mid(6));
+            addText(t.YearEvents[month][day], text);
         break;
     }
     case 11: // a ten-character date key: once
-        t.OnceEvents.addText(line.mid(0, 10), line.mid(11));
+        t.OnceEvents.addText(key, text);
         break;
     default:
         break;
@@ -100,7 +110,7 @@ void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTabl
     const QStringList& lines = scanList;
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i)
-        scanLine(QStringView(lines[i]).left(kMaxScannedLineLength), tables, locale);
+        scanLine(firstChars(lines[i], kMaxScannedLineLength), tables, locale);
 }
 
 } // namespace kalvero

@@ -8,7 +8,7 @@ namespace kalvero {
 
 struct Locale;
 
-// The longest part of a line that the scan reads.
+// The longest part of a line that the scan reads, in characters.
 inline constexpr qsizetype kMaxScannedLineLength = 4096;
 
 // The weekday 1 (Sunday) .. 7 of an abbreviated day name, comparing with the

@@ -248,7 +248,7 @@ void TKalveroF::ReplaceChar1Click() {
     const QList<qsizetype> starts = lineStarts(AllEvents);
     const EditorSelection selection = selectionOf(AllEvents);
     const qsizetype start = startLineOf(starts, selection);
-    replaceCharDown(text.lines, start, columnOf(starts, selection));
+    replaceCharDown(text.lines, start, columnOf(text.lines, starts, selection));
     writeLinesBack(AllEvents, text.lines, start);
 }
 

@@ -114,6 +114,55 @@ TEST(ReplaceCharDown, CopiesTheCharacterDownItsColumn) {
     }
 }
 
+// Columns count characters: a character outside the Basic Multilingual Plane
+// is copied whole, and counts as one wherever it stands.
+TEST(ReplaceCharDown, CopiesAndCountsWholeCharacters) {
+    const QString smile = u"\U0001F600"_s;
+    const QString cake = u"\U0001F382"_s;
+    const std::vector<CharCase> cases = {
+        {"the character copied is an emoji",
+         {u"a"_s + smile + u"b"_s, u"xyzw"_s},
+         0,
+         2,
+         {u"a"_s + smile + u"b"_s, u"x"_s + smile + u"zw"_s}},
+        {"an emoji in front of the column counts as one",
+         {u"ab/c"_s, cake + u"b-c"_s},
+         0,
+         3,
+         {u"ab/c"_s, cake + u"b/c"_s}},
+        {"an emoji at the column is replaced whole",
+         {u"12/"_s, u"12"_s + cake + u"x"_s},
+         0,
+         3,
+         {u"12/"_s, u"12/x"_s}},
+        {"a shorter line counted by characters",
+         {u"abc"_s, smile + smile},
+         0,
+         3,
+         {u"abc"_s, smile + smile + u"c"_s}},
+        {"column 0 doubles a first emoji",
+         {smile + u"a"_s, u"b"_s},
+         0,
+         0,
+         {smile + smile + u"a"_s, smile + u"b"_s}},
+        {"a lone surrogate is one character",
+         {QString(1, QChar(0xD800)) + u"ab"_s, u"xyz"_s},
+         0,
+         2,
+         {QString(1, QChar(0xD800)) + u"ab"_s, u"xaz"_s}},
+        {"a line of 5,000 emoji",
+         {smile.repeated(5000), cake.repeated(5000)},
+         0,
+         4000,
+         {smile.repeated(5000), cake.repeated(3999) + smile + cake.repeated(1000)}},
+    };
+    for (const CharCase& c : cases) {
+        QStringList lines = c.lines;
+        replaceCharDown(lines, c.startLine, c.col);
+        EXPECT_EQ(lines, c.expected) << c.what;
+    }
+}
+
 struct SelectionCase {
     const char* what;
     qsizetype anchor;
@@ -124,6 +173,7 @@ struct SelectionCase {
 
 TEST(EditorSelection, StartLineAndColumn) {
     // Lines start at 0, 8 and 16; the third is the empty line after the final break.
+    const QStringList lines = {u"12/24=a"_s, u"12-25=b"_s};
     const QList<qsizetype> starts = lineStartsOf(u"12/24=a\n12-25=b\n");
     ASSERT_EQ(starts, (QList<qsizetype>{0, 8, 16}));
     const SelectionCase cases[] = {
@@ -140,11 +190,34 @@ TEST(EditorSelection, StartLineAndColumn) {
     for (const SelectionCase& c : cases) {
         const EditorSelection s{c.anchor, c.caret};
         EXPECT_EQ(startLineOf(starts, s), c.startLine) << c.what;
-        EXPECT_EQ(columnOf(starts, s), c.column) << c.what;
+        EXPECT_EQ(columnOf(lines, starts, s), c.column) << c.what;
     }
     EXPECT_EQ(lineStartsOf(u""), (QList<qsizetype>{0}));
     EXPECT_EQ(startLineOf({0}, {0, 0}), 0);
-    EXPECT_EQ(columnOf({0}, {0, 0}), 0);
+    EXPECT_EQ(columnOf({}, {0}, {0, 0}), 0);
+}
+
+// Editor positions count UTF-16 units, columns count characters.
+TEST(EditorSelection, ColumnsCountCharacters) {
+    const QString smile = u"\U0001F600"_s;
+    // Units: "a" 0, the emoji 1-2, "b" 3, break 4; the second line starts at 5.
+    const QString text = u"a"_s + smile + u"b\n"_s + smile + smile + u"\nxyz"_s;
+    const QStringList lines = {u"a"_s + smile + u"b"_s, smile + smile, u"xyz"_s};
+    const QList<qsizetype> starts = lineStartsOf(text);
+    ASSERT_EQ(starts, (QList<qsizetype>{0, 5, 10}));
+    const SelectionCase cases[] = {
+        {"caret after the emoji", 3, 3, 0, 2},
+        {"caret at the end of the first line", 4, 4, 0, 3},
+        {"caret after two emoji", 9, 9, 1, 2},
+        {"selection of the emoji, caret at its end", 1, 3, 0, 1},
+        {"over two lines, caret at the end", 3, 7, 0, -2},
+        {"over three lines, caret at the end", 1, 11, 0, -(3 + 3)},
+    };
+    for (const SelectionCase& c : cases) {
+        const EditorSelection s{c.anchor, c.caret};
+        EXPECT_EQ(startLineOf(starts, s), c.startLine) << c.what;
+        EXPECT_EQ(columnOf(lines, starts, s), c.column) << c.what;
+    }
 }
 
 } // namespace

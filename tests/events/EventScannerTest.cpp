@@ -243,6 +243,57 @@ TEST_F(ScanEventsTest, OnlyTheFirst4096CharactersOfALineAreRead) {
     expectScans(cases);
 }
 
+// A character outside the Basic Multilingual Plane is one position, as any
+// other character is, though it takes two UTF-16 units.
+TEST_F(ScanEventsTest, PositionsCountCharactersNotUtf16Units) {
+    const QString cake = u"\U0001F382"_s;
+    const QString smile = u"\U0001F600"_s;
+    const std::vector<ScanCase> cases = {
+        {{cake + u"=== Birthdays ==="_s}, {}}, // "=" at 2
+        {{u"05="_s + cake + u" Ann"_s}, {u"Month[5]="_s + cake + u" Ann~"_s}},
+        {{smile.repeated(3) + u"=x"_s}, {}}, // a weekly key naming no weekday
+        {{u"1"_s + smile.repeated(3) + u"=x"_s}, {}},
+        {{u"12"_s + smile + u"25=x"_s}, {u"Year[12][25]=x~"_s}}, // the third is never read
+        {{u"07"_s + smile + u"04"_s + smile + u"2002="_s + smile},
+         {u"Once 07"_s + smile + u"04"_s + smile + u"2002="_s + smile + u"~"_s}},
+        // A surrogate that stands alone is one character too, whichever half.
+        {{QString(1, QChar(0xDE00)) + u"=x"_s}, {}},
+        {{QString(1, QChar(0xDE00)) + QChar(0xD83D) + u"/05/2002=y"_s},
+         {u"Once "_s + QChar(0xDE00) + QChar(0xD83D) + u"/05/2002=y~"_s}},
+    };
+    expectScans(cases);
+
+    struct Bad {
+        QString line;
+        QString field;
+    };
+    const Bad bad[] = {
+        {smile + smile + u"=x"_s, smile + smile},
+        {smile + u"2=x"_s, smile + u"2"_s},
+        {u"1"_s + smile + u"/05=x"_s, u"1"_s + smile},
+        {u"12/"_s + cake + cake + u"=x"_s, cake + cake},
+        {QString(1, QChar(0xD800)) + u"5=x"_s, QChar(0xD800) + u"5"_s},
+    };
+    for (const Bad& c : bad)
+        EXPECT_EQ(scanError({c.line}), notAnInteger(c.field)) << c.line.toStdString();
+}
+
+// The cap counts characters and never cuts one in two.
+TEST_F(ScanEventsTest, TheCapKeepsWholeCharacters) {
+    const QString smile = u"\U0001F600"_s;
+    const std::vector<ScanCase> cases = {
+        {{u"05="_s + smile.repeated(5000)}, {u"Month[5]="_s + smile.repeated(4093) + u"~"_s}},
+        {{u"05="_s + QString(4092, u'a') + smile + u"b"_s},
+         {u"Month[5]="_s + QString(4092, u'a') + smile + u"~"_s}},
+        {{u"05="_s + QString(4092, u'a') + u"b"_s + smile},
+         {u"Month[5]="_s + QString(4092, u'a') + u"b~"_s}},
+        // 4096 characters, more than 4096 units: all of them are read.
+        {{smile.repeated(2) + u"/05/2002="_s + smile.repeated(4085)},
+         {u"Once "_s + smile.repeated(2) + u"/05/2002="_s + smile.repeated(4085) + u"~"_s}},
+    };
+    expectScans(cases);
+}
+
 TEST_F(ScanEventsTest, HostileTextDoesNoHarm) {
     const QString nul(1, QChar(u'\0'));
     EXPECT_EQ(scan(QStringList(10000, u"="_s)), QStringList());
