@@ -110,11 +110,13 @@ void TKalveroF::Display1Click() {
     } else {
         ShowImages = false;
         const int width = this->width() - ScrollBox1->width();
-        // Narrow the panel first, so that the window's minimum width no
-        // longer counts the panel's old width when the window shrinks.
+        // Narrow the panel first, and bring the window's smallest size down
+        // with it before the window shrinks: the panel's layout first, then
+        // the window's, which learns of the change only from the first.
         ScrollBox1->setFixedWidth(1);
-        if (QLayout* l = layout())
-            l->activate();
+        for (QWidget* w : {centralWidget(), static_cast<QWidget*>(this)})
+            if (QLayout* l = w ? w->layout() : nullptr)
+                l->activate();
         resize(width, height());
     }
 }

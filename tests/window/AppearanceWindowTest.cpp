@@ -425,6 +425,49 @@ protected:
     }
 };
 
+// A window narrower than the smallest one with room for the panel's old
+// width, in a window whose layout has settled: the window loses the panel's
+// whole width, and that width is what the close stores.
+TEST_F(PanelSwitches, DisplayImageOffInANarrowWindowTakesOffThePanelsWholeWidth) {
+    struct Case {
+        int width;
+        int narrowed;
+    };
+    for (const Case c : {Case{600, 301}, Case{500, 201}}) {
+        QFile::remove(path(u"Kalvero7.ini"_qs));
+        TKalveroF& w = shown();
+        w.ScrollBox1->setFixedWidth(299);
+        w.resize(c.width, 473);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(w.width(), c.width);
+        ASSERT_GT(w.minimumSizeHint().width(), c.narrowed);
+
+        w.Display1->trigger();
+        EXPECT_EQ(w.width(), c.narrowed) << c.width;
+        EXPECT_EQ(w.ScrollBox1->width(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(w.width(), c.narrowed) << c.width;
+        ASSERT_TRUE(w.FormClose());
+        EXPECT_TRUE(
+            readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(c.narrowed)))
+            << c.width;
+        window.reset();
+    }
+}
+
+// A stored width below the layout's smallest gives the smallest window the
+// layout allows, and the close stores the width the window really has.
+TEST_F(PanelSwitches, AStoredWidthBelowTheSmallestIsStoredAsTheWindowHasIt) {
+    writeFile(u"Kalvero7.ini"_qs, "[Window]\r\nWidth=20\r\nHeight=473\r\nImage=299\r\n");
+    TKalveroF& w = shown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int smallest = w.minimumSizeHint().width();
+    ASSERT_GT(smallest, 299);
+    EXPECT_EQ(w.width(), smallest);
+    ASSERT_TRUE(w.FormClose());
+    EXPECT_TRUE(readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(smallest)));
+}
+
 // The window's width here is its client width, as Qt measures a window.
 TEST_F(PanelSwitches, DisplayImageOffNarrowsTheWindowAndOnRestoresTheFixedBounds) {
     TKalveroF& w = shown();
