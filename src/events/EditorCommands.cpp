@@ -2,6 +2,8 @@
 
 #include "Characters.h"
 
+#include "platform/Exceptions.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -25,6 +27,19 @@ int toInt(qsizetype n) {
 }
 
 } // namespace
+
+QString sayLine(const QString& fileName) {
+    // CR and LF end a line of the events file; the editor's document takes
+    // U+2029, U+FDD0 and U+FDD1 for a paragraph break.
+    const auto breaksLine = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\xFDD0' ||
+               c == u'\xFDD1';
+    };
+    if (std::any_of(fileName.begin(), fileName.end(), breaksLine))
+        throw Exception(QStringLiteral("A voice message's file name cannot hold a line break: %1")
+                            .arg(fileName));
+    return QStringLiteral("say ") + fileName + u'\n';
+}
 
 void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find,
                     const QString& repl) {

@@ -18,6 +18,12 @@ namespace kalvero {
 void replaceInLines(QStringList& lines, qsizetype startLine, const QString& find,
                     const QString& repl);
 
+// The voice-message line that Insert Message puts at the caret: "say ", the
+// file name as it is, and a line break. A name holding a line break would
+// split the line, its rest becoming a line of its own that the next scan
+// reads as an event; it raises Exception instead.
+QString sayLine(const QString& fileName);
+
 // Positions and columns count characters: a character outside the Basic
 // Multilingual Plane is one, though it takes two UTF-16 units.
 

@@ -140,8 +140,9 @@ void TKalveroF::InsertMessage1Click() {
     OpenDialog1.filterIndex = 1;
     if (!services_.dialogs->executeOpenDialog(OpenDialog1))
         return;
+    const QString line = sayLine(OpenDialog1.fileName);
     QTextCursor cursor = AllEvents->textCursor();
-    cursor.insertText(QStringLiteral("say ") + OpenDialog1.fileName + u'\n');
+    cursor.insertText(line);
     AllEvents->setTextCursor(cursor);
 }
 

@@ -1,5 +1,6 @@
 #include "events/EditorCommands.h"
 
+#include "platform/Exceptions.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,37 @@ TEST(ReplaceInLines, EveryOccurrenceFromTheStartLineDown) {
         QStringList lines = c.lines;
         replaceInLines(lines, c.startLine, c.find, c.repl);
         EXPECT_EQ(lines, c.expected) << c.what;
+    }
+}
+
+TEST(SayLine, TheFileNameAsItIsOnALineOfItsOwn) {
+    const QString names[] = {
+        u"/home/ann/hello.wav"_s,
+        u""_s,
+        u" two  blanks ~ tilde = equals.wav"_s,
+        u"\U0001F382 cake.wav"_s,
+        u"tab\tand\u2028line separator.wav"_s,
+    };
+    for (const QString& name : names)
+        EXPECT_EQ(sayLine(name), u"say "_s + name + u'\n') << name.toStdString();
+}
+
+// A line break in the name would make its rest a line of its own, which the
+// next scan after Save would read as an event.
+TEST(SayLine, ANameHoldingALineBreakIsRefused) {
+    const QString names[] = {
+        u"a\n12/25=Injected.wav"_s,
+        u"a\r12/25=Injected.wav"_s,
+        u"a\r\n12/25=x.wav"_s,
+        u"a\u202912/25=x.wav"_s,
+        u"a\uFDD012/25=x.wav"_s,
+        u"a\uFDD112/25=x.wav"_s,
+        u"x.wav\n"_s,
+    };
+    for (const QString& name : names) {
+        EXPECT_EQ(messageOf<Exception>([&] { sayLine(name); }),
+                  u"A voice message's file name cannot hold a line break: "_s + name)
+            << name.toStdString();
     }
 }
 
