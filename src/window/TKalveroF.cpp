@@ -115,7 +115,9 @@ void TKalveroF::buildToolBar() {
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setFixedHeight(dpx(29));
+    // The design height, or more where the style needs it to show the
+    // glyphs at their own size.
+    ToolBar1->setMinimumHeight(dpx(29));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
