@@ -1,7 +1,6 @@
 #include "DayView.h"
 
 #include "events/EventTables.h"
-#include "platform/TextFile.h"
 
 namespace kalvero {
 
@@ -20,23 +19,22 @@ ShownDay composeDay(const TCalCell& cell, const EventTables& tables, const Local
         cell.IsNth && cell.Nth >= 1 && cell.Nth <= 4 ? tables.WeekEvents[cell.Nth][weekday]
                                                      : QString(),
     };
-    QStringList lines;
+    // One pass over the texts: each line either goes into the view or, when
+    // it begins with exactly "say ", its file name goes to the play list.
     for (const QString& entry : groups) {
         if (entry.isEmpty())
             continue;
         // Each text ends with "~", so the split's last, empty piece is the
         // blank line that closes the group.
-        lines += entry.split(u'~');
-    }
-    for (qsizetype i = 0; i < lines.size();) {
-        if (lines[i].startsWith(u"say ")) {
-            day.playList.append(lines[i].mid(4));
-            lines.removeAt(i);
-        } else {
-            ++i;
+        for (const QStringView line : QStringView(entry).tokenize(u'~')) {
+            if (line.startsWith(u"say ")) {
+                day.playList.append(line.sliced(4).toString());
+            } else {
+                day.text += line;
+                day.text += QStringLiteral("\r\n");
+            }
         }
     }
-    day.text = joinLines(lines, true);
     return day;
 }
 
