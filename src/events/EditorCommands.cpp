@@ -64,6 +64,17 @@ void replaceCharDown(QStringList& lines, qsizetype startLine, int col) {
     }
 }
 
+QString appendedText(const QStringList& lines, bool editorEndsWithBreak) {
+    if (lines.isEmpty())
+        return {};
+    QString added = lines.join(u'\n');
+    if (!editorEndsWithBreak)
+        added.prepend(u'\n');
+    if (editorEndsWithBreak || lines.back().isEmpty())
+        added += u'\n';
+    return added;
+}
+
 QList<qsizetype> lineStartsOf(QStringView text) {
     QList<qsizetype> starts{0};
     for (qsizetype i = 0; i < text.size(); ++i)

@@ -34,6 +34,14 @@ QString sayLine(const QString& fileName);
 // `col` is 0 or less. Nothing changes when `startLine` is no line.
 void replaceCharDown(QStringList& lines, qsizetype startLine, int col);
 
+// What Append Events adds at the end of the editor's text so that each of
+// `lines` becomes a line of its own, the editor's lines unchanged. Lines
+// joined by '\n'. After a final line break (or into an empty editor) each
+// line brings its own break; otherwise the editor's last line is ended first
+// and the text goes on without a final break, unless the last added line is
+// empty, which only a final break keeps.
+QString appendedText(const QStringList& lines, bool editorEndsWithBreak);
+
 // Editor positions are offsets into the editor's text in UTF-16 units, as
 // the editor counts them, each line break being one. `lineStarts` holds the
 // offset of the first character of every line the editor shows, in order, the

@@ -11,8 +11,10 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/picture/PictureLoader.h"
 #include "platform/picture/PictureView.h"
+#include "platform/sound/SdlMediaPlayer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,24 +59,18 @@ QString hint(const char* first, const char* second = nullptr) {
 
 } // namespace
 
+struct TKalveroF::OwnServices {
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<FileSystem> files;
+    std::unique_ptr<Dialogs> dialogs;
+    std::unique_ptr<HelpSystem> help;
+    std::unique_ptr<ProcessLauncher> launcher;
+};
+
 TKalveroF::TKalveroF(WindowServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
-    if (!services_.clock) {
-        ownClock_ = std::make_unique<SystemClock>();
-        services_.clock = ownClock_.get();
-    }
-    if (!services_.files) {
-        ownFiles_ = std::make_unique<LocalFileSystem>();
-        services_.files = ownFiles_.get();
-    }
-    if (!services_.dialogs) {
-        ownDialogs_ = std::make_unique<QtDialogs>(this);
-        services_.dialogs = ownDialogs_.get();
-    }
-    if (!services_.help) {
-        ownHelp_ = std::make_unique<HelpBrowser>(this);
-        services_.help = ownHelp_.get();
-    }
+    : QMainWindow(parent), services_(std::move(services)),
+      ownServices_(std::make_unique<OwnServices>()) {
+    supplyDefaultServices();
     const QScreen* screen = QGuiApplication::primaryScreen();
     designScale_ = screen ? screen->logicalDotsPerInchY() / 120.0 : 0.8;
 
@@ -104,6 +100,24 @@ TKalveroF::TKalveroF(WindowServices services, QWidget* parent)
 }
 
 TKalveroF::~TKalveroF() = default;
+
+void TKalveroF::supplyDefaultServices() {
+    auto supply = [](auto*& service, auto& own, auto make) {
+        if (!service) {
+            own = make();
+            service = own.get();
+        }
+    };
+    OwnServices& own = *ownServices_;
+    supply(services_.clock, own.clock, [] { return std::make_unique<SystemClock>(); });
+    supply(services_.files, own.files, [] { return std::make_unique<LocalFileSystem>(); });
+    supply(services_.dialogs, own.dialogs, [this] { return std::make_unique<QtDialogs>(this); });
+    supply(services_.help, own.help, [this] { return std::make_unique<HelpBrowser>(this); });
+    supply(services_.launcher, own.launcher,
+           [] { return std::make_unique<DetachedProcessLauncher>(); });
+    // The voice keeps its own player, so that it is closed before it goes.
+    supply(services_.player, voice.own, [] { return std::make_unique<SdlMediaPlayer>(); });
+}
 
 int TKalveroF::dpx(int designValue) const {
     return qRound(designValue * designScale_);
@@ -447,30 +461,23 @@ void TKalveroF::FormCreate() {
     SetCalborders();
     // Dates as text use "mm/dd/yyyy" with the locale's separator from here on.
     EventsFile = ExePath + QStringLiteral("Kalvero.txt");
-    eventsUnread = false;
+    eventsDocument.emplace(files(), EventsFile);
     guarded([this] {
-        if (!files().exists(EventsFile))
+        if (!eventsDocument->load())
             return;
-        // Until it is read, Save must not replace the file with the editor's text.
-        eventsUnread = true;
-        const QString text = readTextFile(EventsFile, eventsEncoding);
         // Every line end becomes one line break of the editor.
+        const QString& text = eventsDocument->text();
         const bool finalBreak = text.endsWith(u'\n') || text.endsWith(u'\r');
         QString editorText = splitLines(text).join(u'\n');
         if (finalBreak)
             editorText += u'\n';
         AllEvents->setPlainText(editorText);
-        eventsUnread = false;
     });
     EditMode = false;
-    ScanList.clear();
     RandomList.clear();
     tables.OnceEvents.clear();
-    guarded([this] {
-        const QString path = ExePath + QStringLiteral("RandomEvents.txt");
-        if (files().exists(path))
-            RandomList = splitLines(readTextFile(path, randomEncoding));
-    });
+    randomDocument.emplace(files(), ExePath + QStringLiteral("RandomEvents.txt"));
+    guarded([this] { RandomList = randomDocument->loadLines(); });
     guarded([this] { ScanEvents(); });
     PlayList.clear();
     // One reading of the clock, so that a start at midnight shows one day.
@@ -507,24 +514,18 @@ void TKalveroF::ToolButton3Click() {
 bool TKalveroF::FormClose() {
     if (!guarded([this] { SaveSettings(); }))
         return false;
-    ScanList.clear();
     RandomList.clear();
     tables.OnceEvents.clear();
     PlayList.clear();
     return true;
 }
 
-QString TKalveroF::readTextFile(const QString& path, TextEncoding& encoding) const {
-    DecodedText decoded = decodeText(files().read(path));
-    encoding = decoded.encoding;
-    return decoded.text;
-}
-
 // ---- Events and the month grid ----
 
 void TKalveroF::ScanEvents() {
     const QStringList lines = memoLines(AllEvents).lines;
-    kalvero::ScanEvents(lines, ScanList, tables, locale(), [this] { setDayViewText(QString()); });
+    QStringList scanList;
+    kalvero::ScanEvents(lines, scanList, tables, locale(), [this] { setDayViewText(QString()); });
 }
 
 void TKalveroF::ShowMonth(TDateTime date) {
@@ -625,24 +626,11 @@ void TKalveroF::RandomMessage1Click() {
 }
 
 void TKalveroF::LoadRandom1Click() {
-    const QString path = ExePath + QStringLiteral("RandomEvents.txt");
-    if (!files().exists(path)) {
-        setDayViewText(QString());
-        return;
-    }
-    TextEncoding encoding = randomEncoding;
-    const QString text = readTextFile(path, encoding);
-    randomEncoding = encoding;
-    setDayViewText(text);
+    setDayViewText(randomDocument->loadText().value_or(QString()));
 }
 
 void TKalveroF::SaveRandom1Click() {
-    const QString path = ExePath + QStringLiteral("RandomEvents.txt");
-    const QString text = dayViewText();
-    TextEncoding encoding = randomEncoding;
-    files().writeWhole(path, encodeText(text, encoding));
-    randomEncoding = encoding;
-    RandomList = splitLines(text);
+    RandomList = randomDocument->save(dayViewText());
     setDayViewText(QString());
     CalClick();
 }

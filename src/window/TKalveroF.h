@@ -4,6 +4,8 @@
 #include "calendar/MonthGrid.h"
 #include "calendar/Navigation.h"
 #include "events/EventTables.h"
+#include "events/EventsDocument.h"
+#include "events/RandomEventsDocument.h"
 #include "platform/CalendarColors.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -14,10 +16,10 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QAction;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -40,6 +42,7 @@ class HelpSystem;
 class MediaPlayer;
 class ProcessLauncher;
 class PictureView;
+class ReplaceDialog;
 
 // What the window needs from outside; tests give fakes. Null pointers take
 // the real thing.
@@ -157,14 +160,12 @@ public:
     CalendarColors colors;
     EventTables tables;
     MonthGrid grid;
-    QStringList ScanList;
     QStringList RandomList;
     QStringList PlayList;
     PickGenerator picks;
-    TextEncoding eventsEncoding = TextEncoding::Utf8;
-    // The events file exists but could not be read at start-up.
-    bool eventsUnread = false;
-    TextEncoding randomEncoding = TextEncoding::Utf8;
+    // The events file and the random-events file, from start-up on.
+    std::optional<EventsDocument> eventsDocument;
+    std::optional<RandomEventsDocument> randomDocument;
 
     // Components, by the names the handlers use.
     QToolBar* ToolBar1 = nullptr;
@@ -231,8 +232,8 @@ public:
     // The dialog components: what they keep between uses.
     OpenDialogState OpenDialog1;
     OpenDialogState OpenPictureDialog1;
-    TColor ColorDialog1Color = clBlack; // the colour last confirmed in the colour dialog
-    QDialog* ReplaceDialog1 = nullptr;  // modeless find-and-replace
+    TColor ColorDialog1Color = clBlack;      // the colour last confirmed in the colour dialog
+    ReplaceDialog* ReplaceDialog1 = nullptr; // modeless find-and-replace
 
     // ---- State of the voice messages (owned by TKalveroFVoice.cpp) ----
     // The player in use: the services' own, or else one the window makes.
@@ -247,18 +248,6 @@ public:
         std::unique_ptr<MediaPlayer> own;
     };
     VoicePlayer voice;
-
-    // ---- State of the events editor (owned by TKalveroFEditor.cpp) ----
-    // The replace dialog's two texts, made with the dialog.
-    QLineEdit* ReplaceFindText = nullptr;
-    QLineEdit* ReplaceReplaceText = nullptr;
-    // The launcher made when the services brought none; its deleter lives
-    // where ProcessLauncher is complete, so this header needs only its name.
-    struct LauncherDeleter {
-        void operator()(ProcessLauncher* launcher) const;
-    };
-    std::unique_ptr<ProcessLauncher, LauncherDeleter> ownLauncher_;
-    ProcessLauncher& launcher();
 
     // ---- State of the settings (owned by TKalveroFSettings.cpp) ----
     // The day view's colours as the settings file gave them, so that a system
@@ -301,13 +290,13 @@ private:
     void showPictureFile(const QString& path);
     void showMonthCells();
     void stepMonth(MonthStep step);
-    QString readTextFile(const QString& path, TextEncoding& encoding) const;
+    // Makes the real service for each one the caller left null.
+    void supplyDefaultServices();
 
     WindowServices services_;
-    std::unique_ptr<Clock> ownClock_;
-    std::unique_ptr<FileSystem> ownFiles_;
-    std::unique_ptr<Dialogs> ownDialogs_;
-    std::unique_ptr<HelpSystem> ownHelp_;
+    // The services the window made itself (the player is the voice's own).
+    struct OwnServices;
+    std::unique_ptr<OwnServices> ownServices_;
     qreal designScale_ = 1.0;
 };
 

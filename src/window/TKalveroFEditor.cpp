@@ -3,20 +3,17 @@
 #include "MemoLines.h"
 
 #include "CalGrid.h"
+#include "ReplaceDialog.h"
 #include "events/EditorCommands.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/ProcessLauncher.h"
 
 #include <QAction>
-#include <QBoxLayout>
-#include <QDialog>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -87,18 +84,6 @@ protected:
 
 } // namespace
 
-void TKalveroF::LauncherDeleter::operator()(ProcessLauncher* launcher) const {
-    delete launcher;
-}
-
-ProcessLauncher& TKalveroF::launcher() {
-    if (!services_.launcher) {
-        ownLauncher_.reset(new DetachedProcessLauncher);
-        services_.launcher = ownLauncher_.get();
-    }
-    return *services_.launcher;
-}
-
 void TKalveroF::goSwitchClick() {
     EditMode = !EditMode;
     if (EditMode) {
@@ -113,17 +98,8 @@ void TKalveroF::goSwitchClick() {
 void TKalveroF::goSaveClick() {
     if (!EditMode)
         return;
-    // The editor does not hold the events of a file it could not read.
-    if (eventsUnread)
-        throw Exception(QStringLiteral("Cannot create file %1: it could not be read when "
-                                       "Kalvero started, and saving would replace its events")
-                            .arg(EventsFile));
-    const MemoLines text = memoLines(AllEvents);
-    TextEncoding encoding = eventsEncoding;
-    files().writeWhole(EventsFile, encodeText(text.text(), encoding));
-    eventsEncoding = encoding;
+    eventsDocument->save(memoLines(AllEvents).text());
 
-    ScanList.clear();
     tables.OnceEvents.clear();
     ScanEvents();
     // One reading of the clock, so that a save at midnight shows one day.
@@ -147,9 +123,8 @@ void TKalveroF::InsertMessage1Click() {
 }
 
 void TKalveroF::RecordMessage1Click() {
-    ProcessLauncher& starter = launcher();
     for (const char* recorder : kSoundRecorders) {
-        if (starter.startDetached(QString::fromLatin1(recorder), {}))
+        if (services_.launcher->startDetached(QString::fromLatin1(recorder), {}))
             return;
     }
     services_.dialogs->showErrorDialog(QStringLiteral("Failed to execute Soundrecorder"));
@@ -162,15 +137,8 @@ void TKalveroF::AppendEvents1Click() {
     const QStringList lines = splitLines(decodeText(files().read(OpenDialog1.fileName)).text);
     if (lines.isEmpty())
         return;
-    // After a final line break (or into an empty editor) each new line brings
-    // its own break; otherwise the last line is ended first and the text
-    // goes on without a final break, as before.
     const bool endsWithBreak = AllEvents->document()->lastBlock().text().isEmpty();
-    QString added = lines.join(u'\n');
-    if (endsWithBreak)
-        added += u'\n';
-    else
-        added.prepend(u'\n');
+    const QString added = appendedText(lines, endsWithBreak);
 
     QTextCursor cursor(AllEvents->document());
     cursor.beginEditBlock();
@@ -183,50 +151,9 @@ void TKalveroF::AppendEvents1Click() {
 
 void TKalveroF::Replace1Click() {
     if (!ReplaceDialog1) {
-        ReplaceDialog1 = new QDialog(this);
-        ReplaceDialog1->setObjectName(QStringLiteral("ReplaceDialog1"));
-        ReplaceDialog1->setWindowTitle(QStringLiteral("Replace"));
-        ReplaceDialog1->setModal(false);
-
-        ReplaceFindText = new QLineEdit(ReplaceDialog1);
-        ReplaceFindText->setObjectName(QStringLiteral("FindText"));
-        ReplaceReplaceText = new QLineEdit(ReplaceDialog1);
-        ReplaceReplaceText->setObjectName(QStringLiteral("ReplaceText"));
-        auto* texts = new QFormLayout;
-        texts->addRow(QStringLiteral("Fi&nd what:"), ReplaceFindText);
-        texts->addRow(QStringLiteral("Re&place with:"), ReplaceReplaceText);
-
-        auto button = [this](const char* name, const char* caption) {
-            auto* b = new QPushButton(QString::fromLatin1(caption), ReplaceDialog1);
-            b->setObjectName(QString::fromLatin1(name));
-            return b;
-        };
-        QPushButton* findNext = button("FindNext", "&Find Next");
-        QPushButton* replace = button("Replace", "&Replace");
-        QPushButton* replaceAll = button("ReplaceAll", "Replace &All");
-        QPushButton* cancel = button("Cancel", "Cancel");
-        findNext->setDefault(true);
-        auto* buttons = new QVBoxLayout;
-        for (QPushButton* b : {findNext, replace, replaceAll, cancel})
-            buttons->addWidget(b);
-        buttons->addStretch(1);
-
-        auto* layout = new QHBoxLayout(ReplaceDialog1);
-        layout->addLayout(texts, 1);
-        layout->addLayout(buttons);
-
-        // Nothing searches: Find Next has no handler. Both replace buttons
-        // replace everywhere from the caret's line down.
-        onClicked(replace, &TKalveroF::ReplaceDialog1Replace);
-        onClicked(replaceAll, &TKalveroF::ReplaceDialog1Replace);
-        connect(cancel, &QPushButton::clicked, ReplaceDialog1, &QDialog::reject);
-        // With nothing to find the buttons are of no use.
-        auto enable = [=](const QString& find) {
-            for (QPushButton* b : {findNext, replace, replaceAll})
-                b->setEnabled(!find.isEmpty());
-        };
-        connect(ReplaceFindText, &QLineEdit::textChanged, ReplaceDialog1, enable);
-        enable(QString());
+        ReplaceDialog1 = new ReplaceDialog(this);
+        connect(ReplaceDialog1, &ReplaceDialog::replaceRequested, this,
+                [this] { guarded([this] { ReplaceDialog1Replace(); }); });
     }
     ReplaceDialog1->show();
     ReplaceDialog1->raise();
@@ -236,11 +163,9 @@ void TKalveroF::Replace1Click() {
 void TKalveroF::ReplaceDialog1Replace() {
     if (!ReplaceDialog1)
         return;
-    const QString find = ReplaceFindText->text();
-    const QString repl = ReplaceReplaceText->text();
     MemoLines text = memoLines(AllEvents);
     const qsizetype start = startLineOf(lineStarts(AllEvents), selectionOf(AllEvents));
-    replaceInLines(text.lines, start, find, repl);
+    replaceInLines(text.lines, start, ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
     writeLinesBack(AllEvents, text.lines, start);
 }
 

@@ -1,7 +1,6 @@
 #include "TKalveroF.h"
 
 #include "platform/MediaPlayer.h"
-#include "platform/sound/SdlMediaPlayer.h"
 
 #include <QAction>
 
@@ -41,10 +40,6 @@ void TKalveroF::AutoMessage1Click() {
 }
 
 void TKalveroF::connectVoiceHandlers() {
-    if (!services_.player) {
-        voice.own = std::make_unique<SdlMediaPlayer>();
-        services_.player = voice.own.get();
-    }
     voice.player = services_.player;
     voice.player->setNotifyHandler(
         [this](MediaPlayer::Notify) { guarded([this] { playerNotify(); }); });

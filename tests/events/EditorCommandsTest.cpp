@@ -203,6 +203,37 @@ struct SelectionCase {
     int column;
 };
 
+TEST(AppendedText, EachLineOfTheFileBecomesALineOfItsOwn) {
+    struct Case {
+        const char* what;
+        QString editor; // the editor's text before; the rule sees whether it ends with a break
+        QStringList lines;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"after a final line break", u"a\n"_s, {u"c"_s, u"d"_s}, u"a\nc\nd\n"_s},
+        {"without one the text goes on without one", u"a"_s, {u"c"_s, u"d"_s}, u"a\nc\nd"_s},
+        {"into an empty editor", u""_s, {u"c"_s}, u"c\n"_s},
+        {"a last empty line keeps its break", u"a"_s, {u"c"_s, u""_s}, u"a\nc\n\n"_s},
+        {"one empty line", u"a"_s, {u""_s}, u"a\n\n"_s},
+        {"one empty line after a break", u"a\n"_s, {u""_s}, u"a\n\n"_s},
+        {"nothing to add", u"a"_s, {}, u"a"_s},
+    };
+    for (const Case& c : cases) {
+        const bool endsWithBreak = c.editor.isEmpty() || c.editor.endsWith(u'\n');
+        const QString text = c.editor + appendedText(c.lines, endsWithBreak);
+        EXPECT_EQ(text, c.expected) << c.what;
+        // The editor's lines come first, unchanged, then the file's.
+        QStringList lines = c.editor.split(u'\n');
+        QStringList after = text.split(u'\n');
+        if (lines.back().isEmpty())
+            lines.removeLast();
+        if (after.back().isEmpty())
+            after.removeLast();
+        EXPECT_EQ(after, lines + c.lines) << c.what;
+    }
+}
+
 TEST(EditorSelection, StartLineAndColumn) {
     // Lines start at 0, 8 and 16; the third is the empty line after the final break.
     const QStringList lines = {u"12/24=a"_s, u"12-25=b"_s};

@@ -140,7 +140,7 @@ TEST_F(EditorWindow, SaveWritesExactlyTheEditorsText) {
 
 TEST_F(EditorWindow, SaveKeepsTheEncodingTheFileWasReadIn) {
     TKalveroF& w = startEditing("05=caf\xE9\r\n");
-    ASSERT_EQ(w.eventsEncoding, TextEncoding::Windows1252);
+    ASSERT_EQ(w.eventsDocument->encoding(), TextEncoding::Windows1252);
     setText(w, text(w) + u"06=\u20AC 5\n"_s);
     w.goSave->trigger();
     EXPECT_EQ(eventsFile(), QByteArray("05=caf\xE9\r\n06=\x80 5\r\n"));
@@ -314,6 +314,7 @@ TEST_F(EditorWindow, AppendEventsAddsEachLineOfTheFileAsALineOfItsOwn) {
         {"an empty line of the file", u"a\n"_s, "\r\nc", u"a\n\nc\n"_s},
         {"an empty file", u"a\nb"_s, "", u"a\nb"_s},
         {"a Windows-1252 file", u"a\n"_s, "caf\xE9", u"a\ncaf\u00E9\n"_s},
+        {"a last empty line, no final break", u"a"_s, "c\r\n\r\n", u"a\nc\n\n"_s},
     };
     for (const Case& c : cases) {
         TKalveroF& w = startEditing("05=x\r\n");
