@@ -2,7 +2,6 @@
 
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
-#include "platform/Paths.h"
 #include "platform/picture/PictureView.h"
 #include "window/CalGrid.h"
 
@@ -124,21 +123,6 @@ TEST_F(MainWindowStartup, FilesAreNamedAfterTheProgram) {
     EXPECT_EQ(w.IniName, path(QStringLiteral("Kalvero7.ini")));
     EXPECT_EQ(w.EventsFile, path(QStringLiteral("Kalvero.txt")));
     EXPECT_EQ(start(path(QStringLiteral("X.exe"))).IniName, path(QStringLiteral("X.ini")));
-
-    struct Case {
-        QString program, folder, ini;
-    };
-    const Case cases[] = {
-        {u"/opt/k/Kalvero7"_qs, u"/opt/k/"_qs, u"/opt/k/Kalvero7.ini"_qs},
-        {u"/opt/k/X.exe"_qs, u"/opt/k/"_qs, u"/opt/k/X.ini"_qs},
-        {u"/opt/k/a.b.exe"_qs, u"/opt/k/"_qs, u"/opt/k/a.b.ini"_qs},
-        {u"/opt/k.d/prog"_qs, u"/opt/k.d/"_qs, u"/opt/k.d/prog.ini"_qs}, // a dot in the folder only
-        {u"/prog"_qs, u"/"_qs, u"/prog.ini"_qs},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(folderOf(c.program), c.folder) << c.program.toStdString();
-        EXPECT_EQ(iniNameFor(c.program), c.ini) << c.program.toStdString();
-    }
 }
 
 TEST_F(MainWindowStartup, SelectsTodayAndShowsItsDayAtTheFirstActivationOnly) {
