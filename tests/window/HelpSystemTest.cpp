@@ -1,7 +1,11 @@
 #include "window/HelpSystem.h"
 
+#include "support/SpecialFiles.h"
+
+#include <QBuffer>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -102,12 +106,22 @@ TEST(HelpFile, EveryLinkWithinItLeadsToAnAnchor) {
     EXPECT_GT(links, 0);
 }
 
+// A file of `bytes` zero bytes, made at once as a hole.
+QString sparseFile(const QTemporaryDir& dir, const char* name, qint64 bytes) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(file.resize(bytes));
+    return path;
+}
+
 TEST(ReadHelpFile, GivesNothingForWhatIsNoReadableFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     EXPECT_FALSE(readHelpFile(dir.filePath(QStringLiteral("missing.hlp"))).has_value());
-    EXPECT_FALSE(readHelpFile(dir.path()).has_value()); // a folder
     EXPECT_FALSE(readHelpFile(QString()).has_value());
+    EXPECT_FALSE(readHelpFile(sparseFile(dir, "huge.hlp", kMaxHelpFileBytes + 1)).has_value());
+    EXPECT_TRUE(readHelpFile(sparseFile(dir, "large.hlp", kMaxHelpFileBytes)).has_value());
 }
 
 class HelpBrowserTest : public ::testing::Test {
@@ -142,6 +156,87 @@ TEST_F(HelpBrowserTest, MissingFileGivesAWarningAndNoWindow) {
     help_.showTopic(path, QStringLiteral("Kalvero"));
     EXPECT_EQ(warnings_, QStringList{QStringLiteral("Cannot open the help file %1.").arg(path)});
     EXPECT_EQ(help_.window(), nullptr);
+}
+
+TEST_F(HelpBrowserTest, AHelpFileThatIsNoRegularFileIsRefusedWithoutReadingIt) {
+    const std::vector<SpecialFile> files = makeSpecialFiles(dir_.path());
+    const qint64 memory = residentBytes();
+    for (const SpecialFile& f : files) {
+        SCOPED_TRACE(f.what);
+        warnings_.clear();
+        help_.showTopic(f.path, QStringLiteral("Kalvero"));
+        EXPECT_EQ(warnings_,
+                  QStringList{QStringLiteral("Cannot open the help file %1.").arg(f.path)});
+        EXPECT_EQ(help_.window(), nullptr);
+    }
+    EXPECT_LT(residentBytes() - memory, qint64(4) << 20);
+}
+
+TEST_F(HelpBrowserTest, PicturesAreLoadedOnlyFromRegularFilesOfAFewMegabytes) {
+    QImage small(3, 2, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    ASSERT_TRUE(small.save(dir_.filePath(QStringLiteral("small.png"))));
+    // A bitmap whose few bytes promise 100000 x 100000 pixels.
+    QByteArray bomb("BM");
+    const auto add = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bomb.append(char((v >> (8 * i)) & 0xff));
+    };
+    add(54 + 16, 4), add(0, 4), add(54, 4);                // file header
+    add(40, 4), add(100000, 4), add(100000, 4), add(1, 2); // size, width, height, planes
+    add(24, 2), add(0, 4), add(0, 4), add(0, 4), add(0, 4), add(0, 4), add(0, 4);
+    bomb.append(16, '\0');
+    {
+        QFile file(dir_.filePath(QStringLiteral("bomb.bmp")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bomb);
+    }
+    sparseFile(dir_, "huge.png", kMaxHelpResourceBytes + 1);
+
+    QStringList refused = {QStringLiteral("bomb.bmp"), QStringLiteral("huge.png"),
+                           QStringLiteral("missing.png"),
+                           QStringLiteral("http://example.invalid/dev/zero")};
+    for (const SpecialFile& f : makeSpecialFiles(dir_.path())) {
+        refused << f.path << QStringLiteral("file://") + f.path;
+        if (QFileInfo(f.path).isAbsolute() && f.path.startsWith(dir_.path()))
+            refused << QFileInfo(f.path).fileName(); // named beside the help file
+    }
+    QString html = QStringLiteral("<html><body><a name=\"Kalvero\"></a>");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(small.save(&buffer, "PNG"));
+    }
+    const QString inText =
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    for (const QString& name : refused + QStringList{QStringLiteral("small.png"), inText})
+        html += QStringLiteral("<p><img src=\"%1\"></p>").arg(name);
+    html += QStringLiteral("</body></html>");
+    const QString path = dir_.filePath(QStringLiteral("Kalvero.hlp"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    }
+
+    const qint64 memory = residentBytes();
+    help_.showTopic(path, QStringLiteral("Kalvero"));
+    ASSERT_NE(help_.window(), nullptr);
+    QTextDocument* document = help_.browser()->document();
+    for (const QString& name : refused) {
+        SCOPED_TRACE(name.toStdString());
+        // In its place a small symbol.
+        const QImage shown =
+            document->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        EXPECT_LE(shown.width(), 16);
+        EXPECT_NE(shown.size(), QSize(3, 2));
+    }
+    const QVariant shown =
+        document->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("small.png")));
+    EXPECT_EQ(shown.value<QImage>().size(), QSize(3, 2));
+    EXPECT_TRUE(warnings_.isEmpty());
+    EXPECT_LT(residentBytes() - memory, qint64(16) << 20);
 }
 
 TEST_F(HelpBrowserTest, ShowsOneNonModalWindowAtTheTopic) {
