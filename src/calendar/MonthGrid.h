@@ -23,6 +23,16 @@ struct TCalCell {
 inline constexpr int kGridCols = 8; // the margin column 0, then Sunday .. Saturday
 inline constexpr int kGridRows = 7; // the weekday header row 0, then six weeks
 
+// The one text colour that the grid draws without bold: silver, the default
+// no-month colour. The rule looks at the colour drawn, never at that setting:
+// any kind of day coloured silver draws plain, and a no-month colour set to
+// anything else draws bold.
+inline constexpr TColor kPlainCellTextColor = clSilver;
+
+constexpr bool drawsCellTextBold(TColor textColor) {
+    return textColor != kPlainCellTextColor;
+}
+
 // The month grid without its widget: the cell records and texts, and which
 // cell shows today.
 class MonthGrid {

@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 #include "HelpSystem.h"
 #include "MemoLines.h"
+#include "calendar/GridMetrics.h"
 #include "events/EventScanner.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -559,27 +560,26 @@ void TKalveroF::SetCalborders() {
 void TKalveroF::CalDrawCell(QPainter& painter, int col, int row, const QRect& rect) {
     const TCalCell& cell = grid.CalCells[col][row];
     QFont font = painter.font();
-    font.setBold(cell.CellTextColor != clSilver);
+    font.setBold(drawsCellTextBold(cell.CellTextColor));
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QString text = Cal->cellText(col, row);
-    // Offsets truncate toward zero, so a text wider than its cell starts
-    // less far left than a rounding-down division would put it.
-    const int dx = (rect.width() - metrics.horizontalAdvance(text)) / 2;
-    const int dy = (rect.height() - metrics.height()) / 2;
+    const QPoint offset =
+        centredTextOffset(rect, metrics.horizontalAdvance(text), metrics.height());
     painter.save();
     painter.setClipRect(rect);
     painter.fillRect(rect, toQColor(cell.CellBackColor, palette()));
     painter.setPen(toQColor(cell.CellTextColor, palette()));
-    painter.drawText(rect.left() + dx, rect.top() + dy + metrics.ascent(), text);
+    painter.drawText(rect.topLeft() + offset + QPoint(0, metrics.ascent()), text);
     painter.restore();
 }
 
 void TKalveroF::Panel2Resize() {
     if (QLayout* layout = Panel2->layout())
         layout->activate();
-    Cal->setDefaultColWidth(Cal->width() / 9);
-    Cal->setDefaultRowHeight(Cal->height() / 8);
+    const CellSize size = cellSizeForGrid(Cal->width(), Cal->height());
+    Cal->setDefaultColWidth(size.colWidth);
+    Cal->setDefaultRowHeight(size.rowHeight);
 }
 
 void TKalveroF::showPictureFile(const QString& path) {

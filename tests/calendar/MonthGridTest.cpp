@@ -408,5 +408,23 @@ TEST(MonthCaptionTest, NamesTheMonthAndYear) {
     EXPECT_EQ(monthCaption(0, locale), "December 1899");
 }
 
+// Bold is a matter of the colour alone: silver draws plain, whichever kind of
+// day it colours, and every other colour draws bold.
+TEST(CellTextBoldTest, AllButSilverIsBold) {
+    const CalendarColors defaults;
+    const std::pair<TColor, bool> cases[] = {
+        {clSilver, false},
+        {0xC0C0C1, true},
+        {0xC1C0C0, true},
+        {clBlack, true},
+        {clWhite, true},
+        {defaults.CalNoMonthColor, false},
+        {defaults.CalMonthColor, true},
+        {defaults.OnceEventColor, true},
+    };
+    for (const auto& [color, bold] : cases)
+        EXPECT_EQ(drawsCellTextBold(color), bold) << std::hex << color;
+}
+
 } // namespace
 } // namespace kalvero

@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "calendar/GridMetrics.h"
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
 #include "platform/picture/PictureView.h"
@@ -250,29 +251,33 @@ TEST_F(MainWindowGrid, HeaderShowsTheWeekdaysAndTheMarginStaysEmpty) {
     EXPECT_EQ(w.grid.CalCells[0][3].CellTextColor, clNavy);
 }
 
-// The cell as it should look: filled with its background, its text in the
-// cell's font (bold unless silver) at the centred place, clipped to the cell.
-// The text's height is the font's line height (ascent plus descent), the same
-// for every text in that font.
-QImage expectedCell(const QSize& size, const QFont& gridFont, const QRect& rect,
-                    const QString& text, TColor textColor, TColor backColor) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QPainter painter(&image);
-    QFont font = gridFont;
-    font.setBold(textColor != 0xC0C0C0);
-    const QFontMetrics metrics(font);
-    const int dx = (rect.width() - metrics.horizontalAdvance(text)) / 2;
-    const int dy = (rect.height() - metrics.height()) / 2;
-    painter.setClipRect(rect);
-    painter.fillRect(rect,
-                     QColor(colorRed(backColor), colorGreen(backColor), colorBlue(backColor)));
-    painter.setFont(font);
-    painter.setPen(QColor(colorRed(textColor), colorGreen(textColor), colorBlue(textColor)));
-    painter.drawText(rect.left() + dx, rect.top() + dy + metrics.ascent(), text);
-    return image;
+// The pixels of `image` that are `color`, as a mask.
+QImage maskOf(const QImage& image, QColor color) {
+    return image.createMaskFromColor(color.rgb(), Qt::MaskOutColor);
 }
 
+// The ink of `text` drawn in `font` with the left end of its baseline at
+// `origin`, cut to `clip`, as a mask.
+QImage inkOf(const QSize& canvas, const QFont& font, const QString& text, QPoint origin,
+             const QRect& clip) {
+    QImage image(canvas, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(clip);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(origin, text);
+    painter.end();
+    return maskOf(image, Qt::black);
+}
+
+QColor qColor(TColor c) {
+    return QColor(colorRed(c), colorGreen(c), colorBlue(c));
+}
+
+// A drawn cell is its background colour with the text's ink on it, the
+// text's line box standing where the grid's geometry centres it, bold unless
+// silver, and nothing outside the cell.
 TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButSilver) {
     TKalveroF& w = start();
     QFont gridFont = w.Cal->font();
@@ -300,12 +305,14 @@ TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButS
         QString text;
         TColor textColor;
         TColor backColor;
+        bool bold;
     };
     const Case cases[] = {
-        {"bold", QStringLiteral("15"), clBlack, clYellow},
-        {"silver, not bold", QStringLiteral("15"), clSilver, clWhite},
-        {"an event colour", QStringLiteral("8"), clRed, clWhite},
-        {"wider than the cell", wide, clBlue, clWhite},
+        {"bold", QStringLiteral("15"), clBlack, clYellow, true},
+        {"silver, not bold", QStringLiteral("15"), clSilver, clWhite, false},
+        {"one step from silver", QStringLiteral("15"), 0xC0C0C1, clWhite, true},
+        {"an event colour", QStringLiteral("8"), clRed, clWhite, true},
+        {"wider than the cell", wide, clBlue, clWhite, true},
     };
     for (const Case& c : cases) {
         w.grid.CalCells[3][2].CellTextColor = c.textColor;
@@ -319,12 +326,31 @@ TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButS
             painter.setFont(gridFont);
             w.CalDrawCell(painter, 3, 2, rect);
         }
-        EXPECT_EQ(drawn, expectedCell(canvas, gridFont, rect, c.text, c.textColor, c.backColor))
+        QFont font = gridFont;
+        font.setBold(c.bold);
+        const QFontMetrics metrics(font);
+        const QPoint offset =
+            centredTextOffset(rect, metrics.horizontalAdvance(c.text), metrics.height());
+        const QPoint baseline = rect.topLeft() + offset + QPoint(0, metrics.ascent());
+        EXPECT_EQ(maskOf(drawn, qColor(c.textColor)), inkOf(canvas, font, c.text, baseline, rect))
             << c.what;
+
+        // The rest of the cell is its background, and nothing is drawn outside it.
+        const QColor text = qColor(c.textColor);
+        const QColor back = qColor(c.backColor);
+        int strays = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                strays += rect.contains(x, y) ? pixel != text && pixel != back : pixel != Qt::green;
+            }
+        }
+        EXPECT_EQ(strays, 0) << c.what;
     }
-    // The comparison tells bold from regular.
-    EXPECT_NE(expectedCell(canvas, gridFont, rect, u"15"_qs, clBlack, clWhite),
-              expectedCell(canvas, gridFont, rect, u"15"_qs, clSilver, clWhite));
+    // The masks tell bold from regular.
+    const QPoint origin(12, 30);
+    EXPECT_NE(inkOf(canvas, gridFont, u"15"_qs, origin, QRect(QPoint(), canvas)),
+              inkOf(canvas, bold, u"15"_qs, origin, QRect(QPoint(), canvas)));
 }
 
 TEST_F(MainWindowGrid, ResizeSharesTheGridByNineColumnsAndEightRows) {
@@ -339,8 +365,14 @@ TEST_F(MainWindowGrid, ResizeSharesTheGridByNineColumnsAndEightRows) {
     // A resize of the window reaches the grid through its layout.
     w.resize(w.width() + 91, w.height() + 57);
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.Cal->width() != 413; }, 2000));
-    EXPECT_EQ(w.Cal->defaultColWidth(), w.Cal->width() / 9);
-    EXPECT_EQ(w.Cal->defaultRowHeight(), w.Cal->height() / 8);
+    // Each column takes a ninth of the width and each row an eighth of the
+    // height, rounded down.
+    const int colWidth = w.Cal->defaultColWidth();
+    const int rowHeight = w.Cal->defaultRowHeight();
+    EXPECT_LE(9 * colWidth, w.Cal->width());
+    EXPECT_GT(9 * (colWidth + 1), w.Cal->width());
+    EXPECT_LE(8 * rowHeight, w.Cal->height());
+    EXPECT_GT(8 * (rowHeight + 1), w.Cal->height());
 }
 
 // ---- The clock ----
