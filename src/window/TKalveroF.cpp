@@ -58,6 +58,28 @@ QString hint(const char* first, const char* second = nullptr) {
     return text;
 }
 
+// The keys that drop a drop-down button's menu down (Space clicks it).
+bool opensDropDown(const QEvent* event) {
+    if (event->type() == QEvent::ContextMenu)
+        return true; // the Menu key
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    switch (key->key()) {
+    case Qt::Key_Down:
+        return mods == Qt::NoModifier || mods == Qt::AltModifier;
+    case Qt::Key_F10:
+        return mods == Qt::ShiftModifier;
+    case Qt::Key_F4:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return mods == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct TKalveroF::OwnServices {
@@ -142,27 +164,38 @@ void TKalveroF::buildToolBar() {
         QAction* s = ToolBar1->addSeparator();
         s->setObjectName(QString::fromLatin1(name));
     };
-    auto button = [this](const char* name, const QString& text, int image) {
+    // Each button is a stop of the Tab key (a mouse click leaves the focus
+    // where it was) and has a shortcut where a common one exists that no
+    // control of the window uses for itself.
+    auto button = [this](const char* name, const QString& text, int image,
+                         const QKeySequence& shortcut) {
         auto* a = new QAction(toolbarGlyph(image), text, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(text);
         a->setStatusTip(text);
+        a->setShortcut(shortcut);
         ToolBar1->addAction(a);
-        ToolBar1->widgetForAction(a)->setObjectName(QString::fromLatin1(name) +
-                                                    QStringLiteral("Button"));
+        QWidget* b = ToolBar1->widgetForAction(a);
+        b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
+        b->setFocusPolicy(Qt::TabFocus);
         return a;
     };
     separator("ToolButton1");
-    goNow = button("goNow", hint("Today"), 0);
+    goNow = button("goNow", hint("Today"), 0, QKeySequence(Qt::ALT | Qt::Key_Home));
     separator("ToolButton5");
-    goPrevYear = button("goPrevYear", hint("Previous Year"), 7);
-    goPrevMonth = button("goPrevMonth", hint("Previous Month"), 1);
-    goNextMonth = button("goNextMonth", hint("Next Month"), 2);
-    goNextYear = button("goNextYear", hint("Next Year"), 6);
+    goPrevYear = button("goPrevYear", hint("Previous Year"), 7,
+                        QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp));
+    goPrevMonth =
+        button("goPrevMonth", hint("Previous Month"), 1, QKeySequence(Qt::ALT | Qt::Key_PageUp));
+    goNextMonth =
+        button("goNextMonth", hint("Next Month"), 2, QKeySequence(Qt::ALT | Qt::Key_PageDown));
+    goNextYear = button("goNextYear", hint("Next Year"), 6,
+                        QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown));
     separator("ToolButton7");
     separator("ToolButton6");
-    goSave = button("goSave", hint("Save All Events"), 3);
-    goSwitch = button("goSwitch", hint("Switch between Events Editor", "and the Event Viewer"), 4);
+    goSave = button("goSave", hint("Save All Events"), 3, QKeySequence::Save);
+    goSwitch = button("goSwitch", hint("Switch between Events Editor", "and the Event Viewer"), 4,
+                      QKeySequence(Qt::CTRL | Qt::Key_E));
     separator("ToolButton2");
     goSettings = new QToolButton(ToolBar1);
     goSettings->setObjectName(QStringLiteral("goSettings"));
@@ -171,11 +204,16 @@ void TKalveroF::buildToolBar() {
     goSettings->setAccessibleName(hint("Kalvero Settings"));
     goSettings->setAutoRaise(true);
     goSettings->setPopupMode(QToolButton::MenuButtonPopup);
+    goSettings->setFocusPolicy(Qt::TabFocus);
+    // The button itself has no command: a click or Space drops the menu
+    // down as the arrow does, and so do the other keys of a drop-down.
+    connect(goSettings, &QToolButton::clicked, goSettings, &QToolButton::showMenu);
+    goSettings->installEventFilter(this);
     ToolBar1->addWidget(goSettings);
     separator("ToolButton4");
-    goStop = button("goStop", hint("Stop Playing Message"), 14);
+    goStop = button("goStop", hint("Stop Playing Message"), 14, QKeySequence(Qt::Key_MediaStop));
     separator("ToolButton11");
-    ToolButton3 = button("ToolButton3", hint("Show Help"), 8);
+    ToolButton3 = button("ToolButton3", hint("Show Help"), 8, QKeySequence::HelpContents);
 }
 
 void TKalveroF::buildMenus() {
@@ -301,6 +339,7 @@ void TKalveroF::buildPanels() {
         b->setText(QString::fromLatin1(caption));
         b->setToolTip(tip);
         b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setFont(legendFont);
         b->setGeometry(dpx(x), dpx(2), dpx(49), dpx(17));
         return b;
@@ -374,11 +413,22 @@ void TKalveroF::buildPanels() {
     left->addWidget(Splitter2);
     left->addWidget(EventsPanel);
 
-    // Keyboard focus: the grid, the colour box, the date box; then the memos.
-    setTabOrder(Cal, cboColor);
-    setTabOrder(cboColor, ydate);
-    setTabOrder(ydate, AllEvents);
-    setTabOrder(AllEvents, DayEvents);
+    // The memos pass Tab on, as the other controls do.
+    AllEvents->setTabChangesFocus(true);
+    DayEvents->setTabChangesFocus(true);
+
+    // Keyboard focus: the toolbar; the grid, the legend (colour box, then
+    // its buttons), the date box; the memos; the picture panel last.
+    QList<QWidget*> chain;
+    for (QAction* a : ToolBar1->actions())
+        if (QWidget* w = ToolBar1->widgetForAction(a); w && w->focusPolicy() & Qt::TabFocus)
+            chain.append(w);
+    chain << Cal << cboColor << goOnce << goYear << goMonth << goWeek << goBi << ydate << AllEvents
+          << DayEvents << ScrollBox1;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // The window opens with the focus on the grid's current cell.
+    Cal->setFocus();
 }
 
 void TKalveroF::connectHandlers() {
@@ -420,6 +470,9 @@ bool TKalveroF::eventFilter(QObject* watched, QEvent* event) {
         Panel2Resize();
     } else if (watched == Panel3 && event->type() == QEvent::Resize) {
         placeHeaderControls();
+    } else if (watched == goSettings && opensDropDown(event)) {
+        goSettings->showMenu();
+        return true;
     } else if (watched == ydate && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -4,9 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest/QTest>
 
 namespace kalvero {
@@ -17,11 +24,155 @@ protected:
     TKalveroF& shown() {
         TKalveroF& w = start();
         w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return w;
     }
+
+    static QString focused() {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("<none>");
+    }
+
+    // The focus stops met going round once with `key` from where it is.
+    static QStringList round(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QStringList stops;
+        const QString first = focused();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key, mods);
+            stops.append(focused());
+            if (stops.last() == first)
+                break;
+        }
+        return stops;
+    }
 };
+
+const QStringList kToolBarStops = {u"goNowButton"_qs,       u"goPrevYearButton"_qs,
+                                   u"goPrevMonthButton"_qs, u"goNextMonthButton"_qs,
+                                   u"goNextYearButton"_qs,  u"goSaveButton"_qs,
+                                   u"goSwitchButton"_qs,    u"goSettings"_qs,
+                                   u"goStopButton"_qs,      u"ToolButton3Button"_qs};
+const QStringList kCalendarStops = {u"Cal"_qs,     u"cboColor"_qs, u"goOnce"_qs, u"goYear"_qs,
+                                    u"goMonth"_qs, u"goWeek"_qs,   u"goBi"_qs,   u"ydate"_qs};
+
+// The toolbar, the grid, the legend, the date box, the memo in front, the
+// picture panel; the hidden memo is passed over.
+TEST_F(ToolBarAndKeys, TabGoesRoundInTheWindowsOrderAndShiftTabBack) {
+    TKalveroF& w = shown();
+    EXPECT_EQ(focused(), u"Cal"_qs);
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "day view");
+        if (editor)
+            w.goSwitch->trigger();
+        w.Cal->setFocus();
+        const QStringList order =
+            kCalendarStops.mid(1) +
+            QStringList{editor ? u"AllEvents"_qs : u"DayEvents"_qs, u"ScrollBox1"_qs} +
+            kToolBarStops + QStringList{u"Cal"_qs};
+        EXPECT_EQ(round(Qt::Key_Tab), order);
+        QStringList back = order;
+        std::reverse(back.begin(), back.end());
+        back = back.mid(1) + QStringList{u"Cal"_qs};
+        EXPECT_EQ(round(Qt::Key_Tab, Qt::ShiftModifier), back);
+    }
+}
+
+// At start the grid has the focus, and its frame marks today's cell.
+TEST_F(ToolBarAndKeys, TheWindowOpensWithTheFocusOnTodaysCell) {
+    TKalveroF& w = shown();
+    EXPECT_EQ(QApplication::focusWidget(), w.Cal);
+    EXPECT_EQ(QPoint(w.Cal->col(), w.Cal->row()), w.grid.TodayCell);
+}
+
+// Every key of a drop-down button opens the settings menu on the focused
+// button; a letter then chooses an item, all from the keyboard.
+TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
+    TKalveroF& w = shown();
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Key keys[] = {{Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Down, Qt::NoModifier},
+                        {Qt::Key_Down, Qt::AltModifier},  {Qt::Key_F4, Qt::NoModifier},
+                        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
+                        {Qt::Key_F10, Qt::ShiftModifier}};
+    bool legend = w.Legend1->isChecked();
+    for (const Key k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString());
+        // The closed menu hands the activation back as the window system sees fit.
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.goSettings->setFocus();
+        ASSERT_EQ(focused(), u"goSettings"_qs);
+        bool opened = false;
+        // The menu runs its own loop: look at it and choose from inside.
+        QTimer::singleShot(0, &w, [&] {
+            opened = w.settings->isVisible();
+            QTest::keyClick(w.settings, Qt::Key_L);
+        });
+        QTest::keyClick(w.goSettings, k.key, k.mods);
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(w.settings->isVisible());
+        legend = !legend;
+        EXPECT_EQ(w.Legend1->isChecked(), legend);
+        EXPECT_EQ(w.LegendPanel->isVisible(), legend);
+    }
+    // Other keys leave the menu shut.
+    QApplication::setActiveWindow(&w);
+    w.goSettings->setFocus();
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_A, Qt::Key_Escape}) {
+        bool opened = false;
+        QTimer::singleShot(0, &w, [&] {
+            opened = w.settings->isVisible();
+            w.settings->close();
+        });
+        QTest::keyClick(w.goSettings, key);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened) << key;
+    }
+    EXPECT_EQ(w.Legend1->isChecked(), legend);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// A focused toolbar button runs its command on Space; the shortcuts run them
+// from wherever the focus is.
+TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
+    TKalveroF& w = shown();
+    ASSERT_EQ(w.CalLabel->text(), u"March 2024"_qs);
+    struct Key {
+        QWidget* target; // null: the grid, which has the focus
+        QKeySequence keys;
+        QString caption;
+    };
+    QWidget* nextButton = w.ToolBar1->widgetForAction(w.goNextMonth);
+    for (const Key& k :
+         {Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageDown), u"April 2024"_qs},
+          Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageUp), u"March 2024"_qs},
+          Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), u"March 2023"_qs},
+          Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), u"March 2024"_qs},
+          Key{nextButton, QKeySequence(Qt::Key_Space), u"April 2024"_qs},
+          Key{w.ydate, QKeySequence(Qt::ALT | Qt::Key_Home), u"March 2024"_qs}}) {
+        SCOPED_TRACE(k.keys.toString().toStdString());
+        QWidget* target = k.target ? k.target : w.Cal;
+        target->setFocus();
+        QTest::keySequence(target, k.keys);
+        EXPECT_EQ(w.CalLabel->text(), k.caption);
+    }
+    // The grid's own keys stay its own: PageDown moves the cell, not the month.
+    w.Cal->setFocus();
+    QTest::keyClick(w.Cal, Qt::Key_PageDown);
+    EXPECT_EQ(w.CalLabel->text(), u"March 2024"_qs);
+
+    QTest::keySequence(w.Cal, QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_TRUE(w.EditMode);
+    w.AllEvents->setFocus();
+    QTest::keySequence(w.AllEvents, QKeySequence::Save);
+    EXPECT_EQ(readFile(u"Kalvero.txt"_qs), QByteArray("AllEvents"));
+    QTest::keySequence(w.AllEvents, QKeySequence::HelpContents);
+    EXPECT_EQ(help.calls.size(), 1u);
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
 
 // Whether the opaque pixels of `glyph` appear unchanged somewhere in `shot`:
 // a glyph scaled to another size matches nowhere.
