@@ -1,5 +1,7 @@
 #include "RandomEventsDocument.h"
 
+#include "platform/Exceptions.h"
+
 namespace kalvero {
 
 RandomEventsDocument::RandomEventsDocument(FileSystem& files, QString path)
@@ -17,7 +19,12 @@ QStringList RandomEventsDocument::loadLines() {
 }
 
 QStringList RandomEventsDocument::save(const QString& text) {
-    file_.write(text);
+    try {
+        file_.write(text);
+    } catch (const EWriteError&) {
+        // "Save Random" reports every failed write as the file it could not create.
+        throw EFCreateError(file_.path());
+    }
     return splitLines(text);
 }
 

@@ -22,7 +22,7 @@ public:
     // The file's entries; none when there is no file.
     QStringList loadLines();
     // Writes `text` (lines joined by CR LF) and returns its entries, the same
-    // that reading the written file gives.
+    // that reading the written file gives. Any failed write raises EFCreateError.
     QStringList save(const QString& text);
 
 private:

@@ -1,54 +1,353 @@
 #include "FileSystem.h"
 
 #include "Exceptions.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace kalvero {
 
+namespace {
+
+constexpr char kTempSuffix[] = ".kalvero-tmp";
+constexpr char kBackupSuffix[] = ".kalvero-bak";
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    // False when the close reports an error, which can be a write that failed late.
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The file a write replaces: a link is followed to the file it names, which
+// is replaced where it lies.
+struct Target {
+    QByteArray folder;
+    QByteArray name;
+    QByteArray path;
+};
+
+Target targetOf(const QString& path) {
+    QFileInfo info(path);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info = QFileInfo(info.symLinkTarget());
+    return {QFile::encodeName(info.absolutePath()), QFile::encodeName(info.fileName()),
+            QFile::encodeName(info.absoluteFilePath())};
+}
+
+bool writeAll(int fd, const QByteArray& data) {
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t n =
+            ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Makes `data` the whole contents of the open file, synced to the disk.
+bool overwrite(int fd, const QByteArray& data) {
+    return writeAll(fd, data) && ::ftruncate(fd, off_t(data.size())) == 0 && ::fsync(fd) == 0;
+}
+
+bool readAll(int fd, QByteArray& out) {
+    out.clear();
+    char buffer[65536];
+    for (off_t offset = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        out.append(buffer, n);
+        offset += n;
+    }
+}
+
+// The rename or removal of a file is durable only once its folder is synced.
+// A folder that cannot be synced changes nothing of what was written.
+void syncFolder(const QByteArray& folder) {
+    const Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
+}
+
+// "<name>.<pid>-XXXXXX<suffix>": the process id tells a leftover of a save
+// that was killed from the file of a save still running in another process.
+QByteArray leftoverName(const QByteArray& name, const char* suffix) {
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray out = name + '.' + QByteArray::number(qint64(::getpid())) + '-';
+    for (int i = 0; i < 6; ++i)
+        out += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))];
+    return out + suffix;
+}
+
+// The process id in `entry` if it is a leftover of `name` with `suffix`, else 0.
+pid_t leftoverPid(const QByteArray& entry, const QByteArray& name, const char* suffix) {
+    const qsizetype suffixLength = qsizetype(std::strlen(suffix));
+    if (!entry.startsWith(name + '.') || !entry.endsWith(suffix))
+        return 0;
+    const QByteArray middle =
+        entry.mid(name.size() + 1, entry.size() - name.size() - 1 - suffixLength);
+    const qsizetype dash = middle.indexOf('-');
+    if (dash <= 0 || dash > 9 || middle.size() - dash - 1 != 6)
+        return 0;
+    pid_t pid = 0;
+    for (qsizetype i = 0; i < dash; ++i) {
+        if (middle[i] < '0' || middle[i] > '9')
+            return 0;
+        pid = pid * 10 + (middle[i] - '0');
+    }
+    return pid;
+}
+
+// Our own process is not inside a write while it clears leftovers.
+bool isRunning(pid_t pid) {
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+// Puts a backup's bytes back over the file a killed save was writing in place.
+void restoreBackup(const Target& target, const QByteArray& backup) {
+    QByteArray old;
+    {
+        const Descriptor in(::open(backup.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!in.valid() || !readAll(in.get(), old))
+            return;
+    }
+    Descriptor out(::open(target.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!out.valid()) {
+        if (errno == ENOENT && ::rename(backup.constData(), target.path.constData()) == 0)
+            syncFolder(target.folder);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(out.get(), &st) == 0 && S_ISREG(st.st_mode) && overwrite(out.get(), old)) {
+        ::unlink(backup.constData());
+        syncFolder(target.folder);
+    }
+}
+
+void clearLeftovers(const Target& target) {
+    std::vector<QByteArray> temps;
+    std::vector<QByteArray> backups;
+    if (DIR* folder = ::opendir(target.folder.constData())) {
+        while (const dirent* entry = ::readdir(folder)) {
+            const QByteArray name(entry->d_name);
+            const QByteArray path = target.folder + '/' + name;
+            if (const pid_t pid = leftoverPid(name, target.name, kTempSuffix))
+                if (!isRunning(pid))
+                    temps.push_back(path);
+            if (const pid_t pid = leftoverPid(name, target.name, kBackupSuffix))
+                if (!isRunning(pid))
+                    backups.push_back(path);
+        }
+        ::closedir(folder);
+    }
+    for (const QByteArray& temp : temps)
+        ::unlink(temp.constData());
+    for (const QByteArray& backup : backups)
+        restoreBackup(target, backup);
+}
+
+// A new file beside the target; errno tells why when none could be made.
+Descriptor createTemp(const Target& target, mode_t mode, QByteArray& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = target.folder + '/' + leftoverName(target.name, kTempSuffix);
+        Descriptor fd(
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
+        if (fd.valid() || errno != EEXIST)
+            return fd;
+    }
+    return Descriptor();
+}
+
+bool folderTakesNoFile(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Owner and group, then the mode (a change of owner clears the set-id bits),
+// then the extended attributes, access lists among them. Owner, group and
+// attributes are copied where the process may set them.
+bool copyAttributes(const Target& target, const struct stat& st, int fd) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), st.st_gid);
+    if (::fchmod(fd, st.st_mode & 07777) != 0)
+        return false;
+    const ssize_t size = ::listxattr(target.path.constData(), nullptr, 0);
+    if (size <= 0)
+        return true;
+    QByteArray names(size, '\0');
+    const ssize_t got = ::listxattr(target.path.constData(), names.data(), size_t(names.size()));
+    for (qsizetype i = 0; got > 0 && i < got;) {
+        const char* name = names.constData() + i;
+        i += qsizetype(std::strlen(name)) + 1;
+        const ssize_t length = ::getxattr(target.path.constData(), name, nullptr, 0);
+        if (length < 0)
+            continue;
+        QByteArray value(length, '\0');
+        const ssize_t read =
+            ::getxattr(target.path.constData(), name, value.data(), size_t(length));
+        if (read >= 0)
+            (void)::fsetxattr(fd, name, value.constData(), size_t(read), 0);
+    }
+    return true;
+}
+
+enum class InPlace { Written, Restored, Damaged };
+
+// Writes the open file in place; on failure puts `old` back.
+InPlace writeInPlace(int fd, const QByteArray& data, const QByteArray& old) {
+    if (overwrite(fd, data))
+        return InPlace::Written;
+    return overwrite(fd, old) ? InPlace::Restored : InPlace::Damaged;
+}
+
+Descriptor openForInPlace(const Target& target, const QString& path, QByteArray& old) {
+    Descriptor fd(::open(target.path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !readAll(fd.get(), old))
+        throw EFCreateError(path);
+    return fd;
+}
+
+// Every name of a file with several links sees the new text: the file is
+// written in place, with a synced backup of the old bytes beside it until the
+// new ones are whole. A save killed meanwhile leaves the backup, which the
+// next read or write puts back.
+void writeLinked(const Target& target, const QString& path, const QByteArray& data) {
+    QByteArray old;
+    const Descriptor fd = openForInPlace(target, path, old);
+    QByteArray tempPath;
+    Descriptor temp = createTemp(target, 0600, tempPath);
+    if (!temp.valid()) {
+        if (!folderTakesNoFile(errno))
+            throw EFCreateError(path);
+        if (writeInPlace(fd.get(), data, old) != InPlace::Written)
+            throw EWriteError();
+        return;
+    }
+    if (!overwrite(temp.get(), old) || !temp.close()) {
+        ::unlink(tempPath.constData());
+        throw EWriteError();
+    }
+    // Only a whole backup gets the name that the next start restores from.
+    const QByteArray backupPath =
+        tempPath.left(tempPath.size() - qsizetype(std::strlen(kTempSuffix))) + kBackupSuffix;
+    if (::rename(tempPath.constData(), backupPath.constData()) != 0) {
+        ::unlink(tempPath.constData());
+        throw EFCreateError(path);
+    }
+    syncFolder(target.folder);
+    const InPlace result = writeInPlace(fd.get(), data, old);
+    // A file that could not be put back keeps its backup for the next start.
+    if (result != InPlace::Damaged) {
+        ::unlink(backupPath.constData());
+        syncFolder(target.folder);
+    }
+    if (result != InPlace::Written)
+        throw EWriteError();
+}
+
+} // namespace
+
 bool LocalFileSystem::exists(const QString& path) const {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return isRegularFile(path);
 }
 
 QByteArray LocalFileSystem::read(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    QByteArray data = file.readAll();
+    if (isRegularFile(path))
+        clearLeftovers(targetOf(path));
+    QByteArray data;
     // A read that breaks off part-way must not pass for the whole file.
-    if (file.error() != QFileDevice::NoError)
+    if (!readRegularFile(path, -1, data))
         throw EFOpenError(path);
     return data;
 }
 
 void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
-    const QFileInfo info(path);
+    if (path.isEmpty())
+        throw EFCreateError(path);
+    const Target target = targetOf(path);
+    struct stat st {};
+    const bool existing = ::stat(target.path.constData(), &st) == 0;
+    if (!existing && errno != ENOENT)
+        throw EFCreateError(path);
     // The owner's write bit counts even for root, who may write anything.
-    if (info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)))
+    if (existing && (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) ||
+                     ::access(target.path.constData(), W_OK) != 0))
         throw EFCreateError(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(path);
-    // The temporary file is always readable by its owner; give it the exact
-    // bits of the file it replaces. The "user" flags describe the current
-    // process, not the file, and would set the owner's bits.
-    if (info.exists()) {
-        const QFileDevice::Permissions bits =
-            info.permissions() &
-            ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
-        if (!file.setPermissions(bits)) {
-            file.cancelWriting();
+    clearLeftovers(target);
+    if (existing && st.st_nlink > 1) {
+        writeLinked(target, path, data);
+        return;
+    }
+
+    QByteArray tempPath;
+    Descriptor temp = createTemp(target, existing ? 0600 : 0666, tempPath);
+    if (!temp.valid()) {
+        if (!existing || !folderTakesNoFile(errno))
             throw EFCreateError(path);
-        }
+        // A folder that takes no new file: the file itself may still be written.
+        QByteArray old;
+        const Descriptor fd = openForInPlace(target, path, old);
+        if (writeInPlace(fd.get(), data, old) != InPlace::Written)
+            throw EWriteError();
+        return;
     }
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    if (existing && !copyAttributes(target, st, temp.get())) {
+        ::unlink(tempPath.constData());
+        throw EFCreateError(path);
+    }
+    if (!overwrite(temp.get(), data) || !temp.close()) {
+        ::unlink(tempPath.constData());
         throw EWriteError();
     }
-    if (!file.commit())
-        throw EWriteError();
+    if (::rename(tempPath.constData(), target.path.constData()) != 0) {
+        ::unlink(tempPath.constData());
+        throw EFCreateError(path);
+    }
+    syncFolder(target.folder);
 }
 
 } // namespace kalvero

@@ -10,16 +10,32 @@ namespace kalvero {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // Whether `path` names a regular file (after following links).
     virtual bool exists(const QString& path) const = 0;
-    // Raises EFOpenError when the file cannot be read.
+    // Raises EFOpenError when the file is not a regular file or cannot be read.
     virtual QByteArray read(const QString& path) const = 0;
-    // Replaces the file whole or not at all: the data goes to a temporary file
-    // beside it, which is then renamed over it. A file without write
-    // permission is not replaced. Raises EFCreateError when the file cannot be
-    // created or replaced, EWriteError when writing fails part-way.
+    // Replaces the file whole or not at all; on any failure the file keeps
+    // its old bytes. A file without its owner's write permission is not
+    // replaced. Raises EFCreateError when the file cannot be created or
+    // replaced, EWriteError when writing fails part-way.
     virtual void writeWhole(const QString& path, const QByteArray& data) = 0;
 };
 
+// The real file system.
+//
+// A write goes to a temporary file beside the target ("<name>.<pid>-XXXXXX.kalvero-tmp"),
+// which gets the target's owner, group, mode and extended attributes (ACLs
+// included) where the process may set them, is synced, and is renamed over the
+// target; the folder is synced after. Two cases are written in place instead:
+// - a file with several hard links, so that every name sees the new text. A
+//   synced backup copy ("....kalvero-bak") holds the old bytes until the new
+//   ones are whole and synced;
+// - a writable file in a folder that cannot take a new file. The old bytes
+//   are kept in memory and put back if the write fails.
+// Leftovers of a save that was killed (of a process no longer running) are
+// cleared at the next read or write of the file: a temporary file is removed;
+// a backup is copied back over its file, which may hold a part of the new
+// text, and removed.
 class LocalFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) const override;

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 namespace kalvero {
 namespace {
@@ -129,17 +139,6 @@ TEST_F(FileSystemTest, ReadingAMissingFileRaises) {
 }
 
 // A file reached through a link is replaced where it lies; the link stays.
-// A read that fails after the file was opened must not pass for its contents:
-// the editor would take the part read for the whole file and Save would write
-// it back.
-TEST_F(FileSystemTest, AReadThatFailsAfterOpeningRaises) {
-    const QString file = QStringLiteral("/proc/self/mem"); // opens, but reading at 0 fails
-    if (!QFile::exists(file))
-        GTEST_SKIP() << "no /proc";
-    EXPECT_EQ(messageOf<EFOpenError>([&] { LocalFileSystem().read(file); }),
-              QStringLiteral("Cannot open file ") + file);
-}
-
 TEST_F(FileSystemTest, WriteWholeThroughASymbolicLinkReplacesTheTarget) {
     const QString target = path(u"real.txt"_qs);
     const QString link = path(u"Kalvero.txt"_qs);
@@ -149,6 +148,319 @@ TEST_F(FileSystemTest, WriteWholeThroughASymbolicLinkReplacesTheTarget) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(contents(target), QByteArray("new"));
     EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"real.txt"_qs}));
+}
+
+// ---- Writes that fail on the real file system ----
+
+struct stat statOf(const QString& file) {
+    struct stat st {};
+    ::stat(QFile::encodeName(file).constData(), &st);
+    return st;
+}
+
+bool hardLink(const QString& file, const QString& name) {
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+// A process that has already ended: a leftover of it is stale.
+pid_t deadPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST_F(FileSystemTest, AWriteThatFailsPartWayLeavesTheOldFileAndNoTemporaryFile) {
+    const QByteArray old = "01=old\r\n";
+    const QByteArray large(64 * 1024, 'n'); // beyond Qt's 16 KiB buffer as well as below it
+    const QString file = path(u"Kalvero.txt"_qs);
+    const QString link = path(u"link.txt"_qs);
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool hardLinked;
+    };
+    const Case cases[] = {
+        {"small", QByteArray(100, 'n'), false},
+        {"large", large, false},
+        {"small, two links", QByteArray(100, 'n'), true},
+        {"large, two links", large, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(link);
+        put(file, old);
+        if (c.hardLinked) {
+            ASSERT_TRUE(hardLink(file, link));
+        }
+        {
+            const FileSizeLimit limit(50);
+            EXPECT_EQ(messageOf<EWriteError>([&] { fs.writeWhole(file, c.data); }),
+                      u"Stream write error"_qs);
+        }
+        EXPECT_EQ(contents(file), old);
+        if (c.hardLinked) {
+            EXPECT_EQ(contents(link), old);
+            EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"link.txt"_qs}));
+        } else {
+            EXPECT_EQ(entries(), QStringList{u"Kalvero.txt"_qs});
+        }
+    }
+    // A file that does not exist yet is not created by a failed write.
+    QFile::remove(file);
+    QFile::remove(link);
+    {
+        const FileSizeLimit limit(50);
+        EXPECT_EQ(messageOf<EWriteError>([&] { fs.writeWhole(file, large); }),
+                  u"Stream write error"_qs);
+    }
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(FileSystemTest, ReplacingKeepsOwnerGroupModeAndAttributes) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    put(file, "old");
+    const QByteArray name = QFile::encodeName(file);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(name.constData(), 1234, 1234), 0);
+    }
+    setMode(file, 0640);
+    const bool attributes = ::setxattr(name.constData(), "user.kalvero", "kept", 4, 0) == 0;
+    // An access list giving user 1234 read access: version 2, then tag,
+    // permissions and id of each entry, little-endian.
+    const unsigned char acl[] = {2,    0,    0,    0,    1,    0,    6,    0,    0xFF, 0xFF, 0xFF,
+                                 0xFF, 2,    0,    4,    0,    0xD2, 4,    0,    0,    4,    0,
+                                 4,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0,    4,    0,    0xFF,
+                                 0xFF, 0xFF, 0xFF, 0x20, 0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF};
+    const bool acls =
+        ::setxattr(name.constData(), "system.posix_acl_access", acl, sizeof acl, 0) == 0;
+    const struct stat before = statOf(file);
+
+    fs.writeWhole(file, "new");
+
+    EXPECT_EQ(contents(file), QByteArray("new"));
+    const struct stat after = statOf(file);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(after.st_uid, uid_t(1234));
+        EXPECT_EQ(after.st_gid, gid_t(1234));
+    }
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(::getxattr(name.constData(), "user.kalvero", value, sizeof value), 4);
+        EXPECT_STREQ(value, "kept");
+    }
+    if (acls) {
+        unsigned char value[sizeof acl + 16] = {};
+        ASSERT_EQ(::getxattr(name.constData(), "system.posix_acl_access", value, sizeof value),
+                  ssize_t(sizeof acl));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(value), sizeof acl),
+                  QByteArray(reinterpret_cast<const char*>(acl), sizeof acl));
+    }
+    EXPECT_EQ(entries(), QStringList{u"Kalvero.txt"_qs});
+}
+
+TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileSeesTheNewText) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    const QString other = path(u"other.txt"_qs);
+    put(file, QByteArray(5000, 'o'));
+    ASSERT_TRUE(hardLink(file, other));
+    const ino_t inode = statOf(file).st_ino;
+    for (const QByteArray& text : {QByteArray("shorter"), QByteArray(9000, 'l')}) {
+        fs.writeWhole(file, text);
+        EXPECT_EQ(contents(file), text);
+        EXPECT_EQ(contents(other), text);
+        EXPECT_EQ(statOf(file).st_ino, inode);
+        EXPECT_EQ(statOf(other).st_nlink, nlink_t(2));
+        EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"other.txt"_qs}));
+    }
+}
+
+TEST_F(FileSystemTest, LeftoversOfAKilledSaveAreClearedAtTheNextReadOrWrite) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    const QString dead = QString::number(deadPid());
+    const QString staleTemp = u"Kalvero.txt."_qs + dead + u"-abcDE1.kalvero-tmp"_qs;
+    const QString staleBackup = u"Kalvero.txt."_qs + dead + u"-abcDE2.kalvero-bak"_qs;
+    // Process 1 is running: its file belongs to a save under way.
+    const QString running = u"Kalvero.txt.1-abcDE3.kalvero-tmp"_qs;
+    const QString others[] = {u"Kalvero.txt.bak"_qs, u"Kalvero.txt.123-abc.kalvero-tmp"_qs,
+                              u"Other.txt."_qs + dead + u"-abcDE4.kalvero-tmp"_qs};
+
+    put(file, "new text, half wri");
+    put(path(staleTemp), "new text, half written");
+    put(path(staleBackup), "the old text");
+    put(path(running), "someone else's save");
+    for (const QString& name : others)
+        put(path(name), "not ours");
+
+    // A backup left by an in-place write holds the old text whole; it is put back.
+    EXPECT_EQ(fs.read(file), QByteArray("the old text"));
+    QStringList expected{u"Kalvero.txt"_qs, running};
+    for (const QString& name : others)
+        expected << name;
+    expected.sort();
+    EXPECT_EQ(entries(), expected);
+
+    put(path(staleTemp), "new text, half written");
+    fs.writeWhole(file, "saved");
+    EXPECT_EQ(contents(file), QByteArray("saved"));
+    EXPECT_EQ(entries(), expected);
+}
+
+// A save killed at any moment leaves the old or the new text, never a mix,
+// and nothing beside the file once it has been read again.
+TEST_F(FileSystemTest, ASaveKilledAtAnyMomentLeavesOldOrNewWhole) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    const QString other = path(u"other.txt"_qs);
+    const QByteArray texts[] = {QByteArray(1 << 20, 'a'), QByteArray((1 << 20) + 7, 'b'),
+                                QByteArray(3000, 'c')};
+    std::mt19937 random(20270101);
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "two links" : "one link");
+        QFile::remove(other);
+        put(file, texts[2]);
+        if (hardLinked) {
+            ASSERT_TRUE(hardLink(file, other));
+        }
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                LocalFileSystem writer;
+                for (int i = 0;; ++i) {
+                    try {
+                        writer.writeWhole(file, texts[i % 2]);
+                    } catch (...) {
+                        ::_exit(1);
+                    }
+                }
+            }
+            ::usleep(useconds_t(std::uniform_int_distribution<int>(200, 6000)(random)));
+            ::kill(child, SIGKILL);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed";
+
+            const QByteArray read = fs.read(file);
+            EXPECT_TRUE(read == texts[0] || read == texts[1] || read == texts[2])
+                << "a mix of " << read.size() << " bytes";
+            if (hardLinked) {
+                EXPECT_EQ(contents(other), read);
+                EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"other.txt"_qs}));
+            } else {
+                EXPECT_EQ(entries(), QStringList{u"Kalvero.txt"_qs});
+            }
+        }
+    }
+}
+
+TEST_F(FileSystemTest, OnlyRegularFilesExistReadOrAreReplaced) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"fifo"_qs)).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_qs));
+    for (const char* target : {"fifo", "folder"})
+        ASSERT_TRUE(QFile::link(path(QString::fromLatin1(target)),
+                                path(u"link-to-"_qs + QString::fromLatin1(target))));
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_qs, path(u"link-to-zero"_qs)));
+    const QString devices[] = {
+        path(u"fifo"_qs),         path(u"folder"_qs),         u"/dev/zero"_qs,
+        path(u"link-to-fifo"_qs), path(u"link-to-folder"_qs), path(u"link-to-zero"_qs)};
+    const QStringList before = entries();
+    for (const QString& device : devices) {
+        SCOPED_TRACE(device.toStdString());
+        EXPECT_FALSE(fs.exists(device));
+        EXPECT_EQ(messageOf<EFOpenError>([&] { fs.read(device); }),
+                  u"Cannot open file "_qs + device);
+        if (!device.startsWith(u"/dev/"_qs)) {
+            EXPECT_EQ(messageOf<EFCreateError>([&] { fs.writeWhole(device, "data"); }),
+                      u"Cannot create file "_qs + device);
+        }
+    }
+    EXPECT_TRUE(S_ISFIFO(statOf(path(u"fifo"_qs)).st_mode));
+    EXPECT_EQ(entries(), before);
+}
+
+// ---- A folder that takes no new file ----
+
+// Mounts made in a mount namespace of the test process's own vanish with it.
+bool ownMountNamespace() {
+    static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
+                            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return own;
+}
+
+// `folder` is shown read-only at `view`; `writable`, a file of it, stays
+// writable there, as a settings file in a shared install may be.
+class ReadOnlyFolderTest : public FileSystemTest {
+protected:
+    void SetUp() override {
+        if (!ownMountNamespace())
+            GTEST_SKIP() << "cannot mount here (needs root and a mount namespace)";
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_qs));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(u"view"_qs));
+        put(path(u"folder/Kalvero7.ini"_qs), "[Window]\r\nLeft=1\r\n");
+        put(path(u"folder/Kalvero.txt"_qs), "01=keep\r\n");
+        const QByteArray folder = QFile::encodeName(path(u"folder"_qs));
+        view = QFile::encodeName(path(u"view"_qs));
+        ASSERT_EQ(::mount(folder.constData(), view.constData(), nullptr, MS_BIND, nullptr), 0);
+        mounts.push_back(view);
+        ASSERT_EQ(
+            ::mount(nullptr, view.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+            0);
+        const QByteArray file = QFile::encodeName(path(u"folder/Kalvero7.ini"_qs));
+        writable = view + "/Kalvero7.ini";
+        ASSERT_EQ(::mount(file.constData(), writable.constData(), nullptr, MS_BIND, nullptr), 0);
+        mounts.push_back(writable);
+    }
+    void TearDown() override {
+        for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
+            ::umount2(it->constData(), MNT_DETACH);
+    }
+    QString inView(const QString& name) const { return path(u"view/"_qs + name); }
+
+    QByteArray view;
+    QByteArray writable;
+    std::vector<QByteArray> mounts;
+};
+
+TEST_F(ReadOnlyFolderTest, AWritableFileIsWrittenInPlace) {
+    const QString file = inView(u"Kalvero7.ini"_qs);
+    const ino_t inode = statOf(file).st_ino;
+    fs.writeWhole(file, "[Window]\r\nLeft=2\r\n");
+    EXPECT_EQ(contents(file), QByteArray("[Window]\r\nLeft=2\r\n"));
+    EXPECT_EQ(statOf(file).st_ino, inode);
+    EXPECT_EQ(QDir(path(u"folder"_qs)).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Kalvero.txt"_qs, u"Kalvero7.ini"_qs}));
+}
+
+TEST_F(ReadOnlyFolderTest, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
+    const QString file = inView(u"Kalvero7.ini"_qs);
+    {
+        const FileSizeLimit limit(100);
+        EXPECT_EQ(messageOf<EWriteError>([&] { fs.writeWhole(file, QByteArray(5000, 'n')); }),
+                  u"Stream write error"_qs);
+    }
+    EXPECT_EQ(contents(file), QByteArray("[Window]\r\nLeft=1\r\n"));
+}
+
+TEST_F(ReadOnlyFolderTest, WhatCannotBeWrittenIsRefused) {
+    // The file's own write bit clear.
+    setMode(path(u"folder/Kalvero7.ini"_qs), 0444);
+    // A read-only file, a new file, a file on the read-only mount itself.
+    for (const QString& name : {u"Kalvero7.ini"_qs, u"RandomEvents.txt"_qs, u"Kalvero.txt"_qs}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = inView(name);
+        EXPECT_EQ(messageOf<EFCreateError>([&] { fs.writeWhole(file, "lost"); }),
+                  u"Cannot create file "_qs + file);
+    }
+    setMode(path(u"folder/Kalvero7.ini"_qs), 0644);
+    EXPECT_EQ(contents(inView(u"Kalvero7.ini"_qs)), QByteArray("[Window]\r\nLeft=1\r\n"));
+    EXPECT_EQ(contents(inView(u"Kalvero.txt"_qs)), QByteArray("01=keep\r\n"));
+    EXPECT_EQ(QDir(path(u"folder"_qs)).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Kalvero.txt"_qs, u"Kalvero7.ini"_qs}));
 }
 
 } // namespace

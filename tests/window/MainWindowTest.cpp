@@ -607,12 +607,10 @@ TEST_F(MainWindowDayView, FailedSaveRandomChangesNothing) {
     const QString view = w.dayViewText();
     ASSERT_EQ(view, QStringLiteral("old\r\n"));
 
-    const std::pair<FailingFileSystem::Failure, QString> failures[] = {
-        {FailingFileSystem::Failure::Create,
-         QStringLiteral("Cannot create file ") + path(QStringLiteral("RandomEvents.txt"))},
-        {FailingFileSystem::Failure::Write, QStringLiteral("Stream write error")},
-    };
-    for (const auto& [failure, message] : failures) {
+    const QString message =
+        QStringLiteral("Cannot create file ") + path(QStringLiteral("RandomEvents.txt"));
+    for (const auto failure :
+         {FailingFileSystem::Failure::Create, FailingFileSystem::Failure::Write}) {
         dialogs.errors.clear();
         files.failNextWrite(failure);
         w.SaveRandom1->trigger();
