@@ -13,7 +13,7 @@ bool isShowableDay(TDateTime date) {
 
 QString monthCaption(TDateTime date, const Locale& locale) {
     const YearMonthDay ymd = DecodeDate(date);
-    return locale.longMonthNames.value(ymd.month - 1) + u' ' + QString::number(ymd.year);
+    return locale.standAloneMonthNames.value(ymd.month - 1) + u' ' + QString::number(ymd.year);
 }
 
 void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& tables,

@@ -51,7 +51,8 @@ public:
     void SetCalborders(const CalendarColors& colors, const Locale& locale);
 };
 
-// The month's full name, a blank and the year: "March 2024".
+// The month's full name as it stands alone, a blank and the year: "March
+// 2024", "marzec 2024" (not "marca", the form inside a date).
 QString monthCaption(TDateTime date, const Locale& locale);
 
 // Whether a cell date is a day the grid shows with its number and events: every

@@ -18,6 +18,7 @@ Locale Locale::english() {
     l.longMonthNames = {u"January"_qs,   u"February"_qs, u"March"_qs,    u"April"_qs,
                         u"May"_qs,       u"June"_qs,     u"July"_qs,     u"August"_qs,
                         u"September"_qs, u"October"_qs,  u"November"_qs, u"December"_qs};
+    l.standAloneMonthNames = l.longMonthNames;
     return l;
 }
 
@@ -89,6 +90,9 @@ Locale Locale::fromSystem() {
             l.shortMonthNames[i] = abbr;
         if (!full.isEmpty())
             l.longMonthNames[i] = full;
+        // Locales without a stand-alone form use the one above.
+        const QString alone = text(ALTMON_1 + i);
+        l.standAloneMonthNames[i] = alone.isEmpty() ? l.longMonthNames[i] : alone;
     }
     l.dateSeparator = separatorOf(text(D_FMT), u'/');
     l.timeSeparator = separatorOf(text(T_FMT), u':');

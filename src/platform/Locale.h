@@ -13,7 +13,12 @@ struct Locale {
     QStringList shortDayNames;   // 7, Sunday first
     QStringList longDayNames;    // 7, Sunday first
     QStringList shortMonthNames; // 12, January first
-    QStringList longMonthNames;  // 12, January first
+    // 12, January first, in the form a month takes inside a date ("15 marca
+    // 2024"): "mmmm" writes these.
+    QStringList longMonthNames;
+    // 12, January first, in the form a month takes when it is named alone, as
+    // in a caption ("marzec 2024"). In most languages the same as above.
+    QStringList standAloneMonthNames;
     QChar dateSeparator = u'/';
     QChar timeSeparator = u':';
 

@@ -37,6 +37,7 @@ void expectEnglish(const Locale& l) {
               (QStringList{u"January"_qs, u"February"_qs, u"March"_qs, u"April"_qs, u"May"_qs,
                            u"June"_qs, u"July"_qs, u"August"_qs, u"September"_qs, u"October"_qs,
                            u"November"_qs, u"December"_qs}));
+    EXPECT_EQ(l.standAloneMonthNames, l.longMonthNames);
     EXPECT_EQ(l.dateSeparator, u'/');
     EXPECT_EQ(l.timeSeparator, u':');
 }
@@ -130,6 +131,7 @@ TEST(LocaleTest, FromSystemReadsRealLocales) {
         EXPECT_EQ(l.shortDayNames.value(1), QString::fromUtf16(c.mondayShort));
         EXPECT_EQ(l.shortDayNames.size(), 7);
         EXPECT_EQ(l.longMonthNames.size(), 12);
+        EXPECT_EQ(l.standAloneMonthNames.size(), 12);
     }
 }
 
