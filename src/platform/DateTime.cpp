@@ -75,6 +75,28 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec) {
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + msec) / 86400000.0;
 }
 
+TDateTime ComposeDateTime(TDateTime date, TDateTime timeOfDay) {
+    return date < 0 ? date - timeOfDay : date + timeOfDay;
+}
+
+TDateTime MinCalendarDateTime() {
+    return EncodeDate(1, 1, 1);
+}
+
+TDateTime MaxCalendarDateTime() {
+    return ComposeDateTime(EncodeDate(9999, 12, 31), EncodeTime(23, 59, 59, 999));
+}
+
+TDateTime ClampToCalendar(TDateTime value) {
+    // Whole days compare in order on both sides of day 0; moments do not.
+    const TDateTime day = DateOf(value);
+    if (day < DateOf(MinCalendarDateTime()))
+        return MinCalendarDateTime();
+    if (day > DateOf(MaxCalendarDateTime()))
+        return MaxCalendarDateTime();
+    return value;
+}
+
 YearMonthDay DecodeDate(TDateTime value) {
     return civilFromDays(wholeDays(value) - kEpochOffset);
 }

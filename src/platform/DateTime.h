@@ -32,6 +32,17 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 // As TryEncodeDate; raises EConvertError "Invalid argument to date encode".
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
+// A whole day and a time of day as one value. Before day 0 the time of day
+// counts away from zero, so that the whole part stays the day: 29 December
+// 1899, 6:00 is -1.25, not -0.75.
+TDateTime ComposeDateTime(TDateTime date, TDateTime timeOfDay);
+
+// The first and last moments of the calendar's days, 1 January 1 0:00 and
+// 31 December 9999 23:59:59.999.
+TDateTime MinCalendarDateTime();
+TDateTime MaxCalendarDateTime();
+// `value` when its day lies in years 1..9999, else the nearer of those two.
+TDateTime ClampToCalendar(TDateTime value);
 
 // Splits the whole day on the proleptic Gregorian calendar (works outside
 // years 1..9999 too: the day before 1 January 1 is 31 December 0).

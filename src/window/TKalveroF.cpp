@@ -535,12 +535,13 @@ void TKalveroF::FormCreate() {
     guarded([this] { ScanEvents(); });
     PlayList.clear();
     // One reading of the clock, so that a start at midnight shows one day.
-    const TDateTime now = clock().now();
+    // Past 31 December 9999 the calendar stays on its last day.
+    const TDateTime now = clock().calendarNow();
     // A month picture that fails to load is reported; the month is shown all the same.
-    if (!guarded([&] { ShowMonth(now); })) {
+    if (!guarded([&] { ShowMonth(now, now); })) {
         const bool pictures = ShowImages;
         ShowImages = false;
-        guarded([&] { ShowMonth(now); });
+        guarded([&] { ShowMonth(now, now); });
         ShowImages = pictures;
     }
     Cal->setCol(grid.TodayCell.x());
@@ -557,6 +558,8 @@ void TKalveroF::FormActivate() {
 }
 
 void TKalveroF::Timer1Timer() {
+    // The system's own date and time, also outside the calendar's years:
+    // formatting cannot fail, so no tick raises.
     setWindowTitle(QStringLiteral("Kalvero 7         ") +
                    FormatDateTime(u"d-mmm-yyyy  h:nn:ss", clock().now(), locale()));
 }
@@ -583,6 +586,10 @@ void TKalveroF::ScanEvents() {
 }
 
 void TKalveroF::ShowMonth(TDateTime date) {
+    ShowMonth(date, clock().calendarNow());
+}
+
+void TKalveroF::ShowMonth(TDateTime date, TDateTime now) {
     CurrentDate = date;
     const YearMonthDay ymd = DecodeDate(date);
     CurrentMonth = quint16(ymd.month);
@@ -594,7 +601,7 @@ void TKalveroF::ShowMonth(TDateTime date) {
     CalLabel->setText(monthCaption(date, locale()));
     CalLabel->adjustSize();
     placeHeaderControls();
-    grid.ShowMonth(date, clock().now(), tables, colors, locale());
+    grid.ShowMonth(date, now, tables, colors, locale());
     showMonthCells();
 }
 
@@ -709,7 +716,8 @@ void TKalveroF::goNextYearClick() {
 }
 
 void TKalveroF::goNowClick() {
-    ShowMonth(clock().today());
+    const TDateTime now = clock().calendarNow();
+    ShowMonth(DateOf(now), now);
     Cal->setCol(grid.TodayCell.x());
     Cal->setRow(grid.TodayCell.y());
     CalClick();

@@ -81,6 +81,9 @@ public:
     // Events and month grid.
     void ScanEvents();
     void ShowMonth(TDateTime date);
+    // As above, with today's cell marked for `now`, a clock reading the
+    // caller has taken already.
+    void ShowMonth(TDateTime date, TDateTime now);
     void SetCalborders();
     void CalDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     void Panel2Resize();

@@ -103,8 +103,8 @@ void TKalveroF::goSaveClick() {
     tables.OnceEvents.clear();
     ScanEvents();
     // One reading of the clock, so that a save at midnight shows one day.
-    const TDateTime now = clock().now();
-    ShowMonth(now);
+    const TDateTime now = clock().calendarNow();
+    ShowMonth(now, now);
     Cal->setCol(grid.TodayCell.x());
     Cal->setRow(grid.TodayCell.y());
     CalClick();

@@ -1,5 +1,7 @@
 #include "platform/DateTime.h"
 
+#include "platform/Clock.h"
+
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
 #include "support/QtPrinters.h"
@@ -15,10 +17,8 @@ struct KnownDate {
     int dayOfWeek; // 1 = Sunday
 };
 
-// A moment of `date`: before day 0 the time of day counts away from zero, so
-// -1.25 is 29 December 1899, 6:00.
 TDateTime at(TDateTime date, TDateTime timeOfDay) {
-    return date < 0 ? date - timeOfDay : date + timeOfDay;
+    return ComposeDateTime(date, timeOfDay);
 }
 
 const KnownDate kKnownDates[] = {
@@ -226,6 +226,110 @@ TEST_F(StrToDateTest, DateToStrReadsBack) {
         for (const Locale* l : {&slash, &dot})
             EXPECT_EQ(StrToDate(DateToStr(at(date, 0.5), *l), *l, today), date) << k.year;
     }
+}
+
+// ---- Moments on both sides of day 0, and the calendar's ends ----
+
+TEST(DateTimeTest, BeforeDayZeroTheTimeOfDayCountsAwayFromZero) {
+    const struct {
+        TDateTime date, timeOfDay, expected;
+    } cases[] = {
+        {-1, 0.25, -1.25},                  // 29 December 1899, 6:00
+        {-1, 0, -1},       {0, 0.25, 0.25}, // day 0 counts up
+        {1, 0.75, 1.75},   {EncodeDate(1, 1, 1), 0.5, -693593.5},
+    };
+    for (const auto& c : cases) {
+        const TDateTime moment = ComposeDateTime(c.date, c.timeOfDay);
+        EXPECT_EQ(moment, c.expected) << c.date;
+        EXPECT_EQ(DateOf(moment), c.date) << c.date;
+        const HourMinSec t = DecodeTime(moment);
+        EXPECT_EQ(EncodeTime(t.hour, t.minute, t.second, t.msec), c.timeOfDay) << c.date;
+    }
+}
+
+TDateTime fixed(int year, int month, int day) {
+    return at(EncodeDate(year, month, day), EncodeTime(10, 30, 0));
+}
+
+TEST(DateTimeTest, ClampToCalendarKeepsYearsOneTo9999) {
+    const TDateTime first = EncodeDate(1, 1, 1);
+    const TDateTime last = EncodeDate(9999, 12, 31);
+    const TDateTime lastMoment = MaxCalendarDateTime();
+    const struct {
+        TDateTime value, expected;
+    } cases[] = {
+        {at(first, 0.5), at(first, 0.5)},
+        {at(first - 1, 0.5), first},
+        {at(first - 400000, 0.1), first},
+        {at(last, 0.5), at(last, 0.5)},
+        {last + 1, lastMoment},
+        {at(last + 1000, 0.3), lastMoment},
+        {-1.25, -1.25},
+        {fixed(2024, 3, 15), fixed(2024, 3, 15)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampToCalendar(c.value), c.expected) << c.value;
+    EXPECT_EQ(MinCalendarDateTime(), first);
+    EXPECT_EQ(FormatDateTime(u"d-mmm-yyyy  h:nn:ss", lastMoment, Locale::english()),
+              u"31-Dec-9999  23:59:59"_qs);
+}
+
+// The system clock's reading, through the conversion the running program
+// uses, at the calendar's ends and on both sides of day 0: the caption it
+// gives, and the same a second later (the clock runs forward everywhere).
+TEST(ClockTest, SystemClockConvertsTheLocalTimeInEveryYear) {
+    const struct {
+        QDateTime local;
+        const char* caption;
+        const char* secondLater;
+        int year, month, day; // the calendar's today
+    } cases[] = {
+        {QDateTime(QDate(1, 1, 1), QTime(10, 0)), "1-Jan-0001  10:00:00", "1-Jan-0001  10:00:01", 1,
+         1, 1},
+        {QDateTime(QDate(1850, 6, 15), QTime(13, 59, 58)), "15-Jun-1850  13:59:58",
+         "15-Jun-1850  13:59:59", 1850, 6, 15},
+        {QDateTime(QDate(1899, 12, 29), QTime(23, 59, 59)), "29-Dec-1899  23:59:59",
+         "30-Dec-1899  0:00:00", 1899, 12, 29},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "30-Dec-1899  0:00:00",
+         "30-Dec-1899  0:00:01", 1899, 12, 30},
+        {QDateTime(QDate(2024, 3, 15), QTime(10, 30)), "15-Mar-2024  10:30:00",
+         "15-Mar-2024  10:30:01", 2024, 3, 15},
+        {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)), "31-Dec-9999  23:59:59",
+         "1-Jan-10000  0:00:00", 9999, 12, 31},
+        // Past the calendar's last day the clock still tells the time; the
+        // calendar stays on 31 December 9999.
+        {QDateTime(QDate(10000, 1, 1), QTime(0, 0)), "1-Jan-10000  0:00:00", "1-Jan-10000  0:00:01",
+         9999, 12, 31},
+        // Before its first day the calendar stays on 1 January 1. Qt calls
+        // the year before 1 year -1; the day count calls it 0.
+        {QDateTime(QDate(-1, 12, 31), QTime(12, 0)), "31-Dec-0000  12:00:00",
+         "31-Dec-0000  12:00:01", 1, 1, 1},
+    };
+    const Locale english = Locale::english();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        QDateTime local = c.local;
+        const SystemClock clock([&local] { return local; });
+        EXPECT_EQ(FormatDateTime(u"d-mmm-yyyy  h:nn:ss", clock.now(), english),
+                  QString::fromLatin1(c.caption));
+        const YearMonthDay today = DecodeDate(clock.today());
+        EXPECT_EQ(today.year, c.year);
+        EXPECT_EQ(today.month, c.month);
+        EXPECT_EQ(today.day, c.day);
+        EXPECT_EQ(clock.today(), DateOf(clock.calendarNow()));
+        local = local.addSecs(1);
+        EXPECT_EQ(FormatDateTime(u"d-mmm-yyyy  h:nn:ss", clock.now(), english),
+                  QString::fromLatin1(c.secondLater));
+    }
+}
+
+TEST(ClockTest, SystemClockReadsTheSystemTime) {
+    const SystemClock clock;
+    const QDateTime before = QDateTime::currentDateTime();
+    const TDateTime now = clock.now();
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(now, DateTimeFromLocal(before));
+    EXPECT_LE(now, DateTimeFromLocal(after));
 }
 
 } // namespace

@@ -156,13 +156,13 @@ protected:
     TKalveroF& start(const QString& program = QString()) {
         WindowServices services;
         services.programPath = program.isEmpty() ? programPath() : program;
-        services.clock = &clock;
+        services.clock = systemClock ? systemClock : &clock;
         services.files = &files;
         services.dialogs = &dialogs;
         services.help = &help;
         services.player = player;
         services.launcher = launcher;
-        services.locale = Locale::english();
+        services.locale = locale;
         window = std::make_unique<TKalveroF>(std::move(services));
         return *window;
     }
@@ -175,6 +175,8 @@ protected:
     // Seams a test may set before start(); null takes the real thing.
     MediaPlayer* player = nullptr;
     ProcessLauncher* launcher = nullptr;
+    const Clock* systemClock = nullptr; // in place of the fixed clock
+    Locale locale = Locale::english();
     std::unique_ptr<TKalveroF> window;
 };
 
