@@ -14,4 +14,12 @@ QString iniNameFor(const QString& programPath) {
     return programPath + QStringLiteral(".ini");
 }
 
+QString pathBeside(const QString& folder, const QString& name) {
+    // Only "/" starts an absolute name: a leading ":" is a file name here,
+    // not one of Qt's resources.
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return name;
+    return folder + name;
+}
+
 } // namespace kalvero

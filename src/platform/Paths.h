@@ -11,4 +11,10 @@ QString folderOf(const QString& programPath);
 // when its name has none.
 QString iniNameFor(const QString& programPath);
 
+// A file that the user named in the events or settings (a sound, a picture),
+// as it is opened: a relative name is taken from `folder`, the program's
+// folder with its trailing "/", whatever the current folder; an absolute or
+// empty name is left as it is.
+QString pathBeside(const QString& folder, const QString& name);
+
 } // namespace kalvero

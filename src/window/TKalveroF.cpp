@@ -594,7 +594,7 @@ void TKalveroF::ShowMonth(TDateTime date, TDateTime now) {
     const YearMonthDay ymd = DecodeDate(date);
     CurrentMonth = quint16(ymd.month);
     if (ShowImages) {
-        const QString& file = MonthImageFiles[ymd.month];
+        const QString file = pathBeside(ExePath, MonthImageFiles[ymd.month]);
         if (!file.isEmpty() && files().exists(file))
             showPictureFile(file);
     }

@@ -6,6 +6,7 @@
 #include "platform/Convert.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 
 #include <QAction>
 #include <QLabel>
@@ -67,8 +68,9 @@ void TKalveroF::LoadSettings() {
     RandomMessage1->setChecked(s.RandomMessage);
     // A start picture that fails to load is reported; the rest of the
     // settings are still needed for the window to work.
-    if (!s.StartImage.isEmpty() && files().exists(s.StartImage))
-        guarded([&] { showPictureFile(s.StartImage); });
+    const QString startImage = pathBeside(ExePath, s.StartImage);
+    if (!startImage.isEmpty() && files().exists(startImage))
+        guarded([&] { showPictureFile(startImage); });
     for (int i = 1; i <= 12; ++i)
         MonthImageFiles[i] = s.MonthImages[i];
     colors = s.Colors;

@@ -1,6 +1,7 @@
 #include "TKalveroF.h"
 
 #include "platform/MediaPlayer.h"
+#include "platform/Paths.h"
 
 #include <QAction>
 
@@ -20,8 +21,9 @@ void TKalveroF::goPlayList() {
         return;
     // Off the list first: a file that fails to open is not tried again.
     const QString file = PlayList.takeFirst();
-    // Opening closes the device, which cuts off a message still playing.
-    voice.player->open(file);
+    // Opening closes the device, which cuts off a message still playing. A
+    // relative name is the program folder's, where the events file is.
+    voice.player->open(pathBeside(ExePath, file));
     voice.player->play();
 }
 

@@ -22,5 +22,24 @@ TEST(PathsTest, FolderAndIniNameFollowTheProgramFile) {
     }
 }
 
+TEST(PathsTest, ARelativeNameIsTakenFromTheFolderAndNothingElseIsChanged) {
+    const QString folder = u"/home/user/kalvero/"_qs;
+    struct Case {
+        QString name, path;
+    };
+    const Case cases[] = {
+        {u"beep.wav"_qs, u"/home/user/kalvero/beep.wav"_qs},
+        {u"sounds/beep.wav"_qs, u"/home/user/kalvero/sounds/beep.wav"_qs},
+        {u"../beep.wav"_qs, u"/home/user/kalvero/../beep.wav"_qs},
+        {u" beep.wav"_qs, u"/home/user/kalvero/ beep.wav"_qs},   // used as it is spelt
+        {u"~/beep.wav"_qs, u"/home/user/kalvero/~/beep.wav"_qs}, // no shell expands it
+        {u":beep.wav"_qs, u"/home/user/kalvero/:beep.wav"_qs},   // a file, not a resource
+        {u"/usr/share/sounds/beep.wav"_qs, u"/usr/share/sounds/beep.wav"_qs},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pathBeside(folder, c.name), c.path) << c.name.toStdString();
+}
+
 } // namespace
 } // namespace kalvero

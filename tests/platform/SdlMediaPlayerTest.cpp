@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "support/SpecialFiles.h"
+#include "support/WaveFile.h"
 
 #include "platform/Exceptions.h"
 #include "platform/sound/SdlMediaPlayer.h"
@@ -84,37 +85,10 @@ protected:
         return file;
     }
 
-    // A 16-bit stereo wave file at 48 kHz lasting `seconds`, made at once: its
-    // sound is a hole in the file, read back as silence.
+    // A 16-bit stereo wave file at 48 kHz of `seconds` of silence.
     QString sparseWave(const char* name, qint64 seconds) {
         const QString file = path(name);
-        const qint64 channels = 2, rate = 48000, bytesPerSample = 2;
-        const qint64 data = seconds * rate * channels * bytesPerSample;
-        QByteArray header;
-        const auto add32 = [&](qint64 v) {
-            for (int i = 0; i < 4; ++i)
-                header.append(char((v >> (8 * i)) & 0xff));
-        };
-        const auto add16 = [&](qint64 v) {
-            header.append(char(v & 0xff));
-            header.append(char((v >> 8) & 0xff));
-        };
-        header.append("RIFF");
-        add32(36 + data);
-        header.append("WAVEfmt ");
-        add32(16);
-        add16(1); // PCM
-        add16(channels);
-        add32(rate);
-        add32(rate * channels * bytesPerSample);
-        add16(channels * bytesPerSample);
-        add16(8 * bytesPerSample);
-        header.append("data");
-        add32(data);
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(header);
-        EXPECT_TRUE(out.resize(header.size() + data));
+        writeSilentWave(file, seconds);
         return file;
     }
 

@@ -17,12 +17,14 @@ const QByteArray kEvents = "03/15=Three messages\r\n"
                            "03/16=say d.wav~Two messages~say e.wav\r\n"
                            "03/14=Nothing to hear\r\n";
 
-QStringList opened(const QString& file) {
-    return {QStringLiteral("open ") + file, QStringLiteral("play")};
-}
-
 class VoiceMessages : public WindowFixture {
 protected:
+    // The calls that open and play a message named on a "say " line; its
+    // name is the program folder's.
+    QStringList opened(const char* name) const {
+        return {QStringLiteral("open ") + path(QLatin1String(name)), QStringLiteral("play")};
+    }
+
     void TearDown() override { window.reset(); } // the window goes before its player
 
     // Starts the window with "&Play Messages" turned on or off from the menu
@@ -74,7 +76,7 @@ TEST_F(VoiceMessages, EachSuccessfulEndPlaysTheNextUntilTheListIsEmpty) {
     // After the last message the chain ends and the device stays open, so
     // Stop does nothing visible.
     fake->playToTheEnd();
-    EXPECT_EQ(fake->openFile, u"c.wav"_qs);
+    EXPECT_EQ(fake->openFile, path(u"c.wav"_qs));
     w.goStop->trigger();
     fake->deliverNotices();
     EXPECT_EQ(fake->calls,
@@ -133,19 +135,19 @@ TEST_F(VoiceMessages, AFileThatCannotBeOpenedShowsItsErrorAndEndsTheChain) {
     };
     const Case cases[] = {
         // Opened by the day shown at activation.
-        {"a.wav", {u"open a.wav"_qs}, {u"b.wav"_qs, u"c.wav"_qs}},
+        {"a.wav", {u"open "_qs + path(u"a.wav"_qs)}, {u"b.wav"_qs, u"c.wav"_qs}},
         // Opened by the end of the message before it.
-        {"b.wav", opened("a.wav") + QStringList{u"open b.wav"_qs}, {u"c.wav"_qs}},
+        {"b.wav", opened("a.wav") + QStringList{u"open "_qs + path(u"b.wav"_qs)}, {u"c.wav"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
         newPlayer();
-        fake->failingFiles = {QString::fromLatin1(c.failing)};
+        const QString failing = path(QString::fromLatin1(c.failing));
+        fake->failingFiles = {failing};
         TKalveroF& w = startShowingToday();
         if (fake->playing)
             fake->playToTheEnd();
-        EXPECT_EQ(dialogs.errors,
-                  QStringList{u"Cannot find the sound file "_qs + QString::fromLatin1(c.failing)});
+        EXPECT_EQ(dialogs.errors, QStringList{u"Cannot find the sound file "_qs + failing});
         EXPECT_EQ(fake->calls, c.calls);
         EXPECT_EQ(w.PlayList, c.left);
         // The day's text is shown all the same.
