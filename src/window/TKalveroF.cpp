@@ -7,6 +7,7 @@
 #include "Glyphs.h"
 #include "HelpSystem.h"
 #include "MemoLines.h"
+#include "PictureView.h"
 #include "calendar/GridMetrics.h"
 #include "events/EventScanner.h"
 #include "platform/Clock.h"
@@ -14,7 +15,6 @@
 #include "platform/Paths.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/picture/PictureLoader.h"
-#include "platform/picture/PictureView.h"
 #include "platform/sound/SdlMediaPlayer.h"
 
 #include <QAction>

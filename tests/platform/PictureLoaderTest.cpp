@@ -1,8 +1,6 @@
 #include "platform/picture/PictureLoader.h"
 #include "platform/Exceptions.h"
-#include "platform/picture/PictureView.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -13,43 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureBytes.h"
+
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <random>
 
 #include <jerror.h>
 #include <jpeglib.h>
 
 using namespace kalvero;
+using kalvero::test::Bytes;
+using kalvero::test::gif;
 
 namespace {
 
 // ---- Fixtures, built as bytes at run time --------------------------------
-
-class Bytes {
-public:
-    Bytes& u8(int v) {
-        data_.append(char(v));
-        return *this;
-    }
-    Bytes& u16(int v) { return put<quint16>(quint16(v)); }
-    Bytes& u32(quint32 v) { return put<quint32>(v); }
-    Bytes& i32(qint32 v) { return put<qint32>(v); }
-    Bytes& raw(const QByteArray& bytes) {
-        data_.append(bytes);
-        return *this;
-    }
-    const QByteArray& data() const { return data_; }
-
-private:
-    template <typename T> Bytes& put(T v) {
-        char buffer[sizeof(T)];
-        qToLittleEndian(v, buffer);
-        data_.append(buffer, sizeof(T));
-        return *this;
-    }
-    QByteArray data_;
-};
 
 QImage filled(int width, int height, QColor colour, QImage::Format format = QImage::Format_RGB32) {
     QImage image(width, height, format);
@@ -94,58 +72,6 @@ QByteArray cmykJpeg(int width, int height, const uchar (&inverted)[4]) {
     jpeg_destroy_compress(&cinfo);
     std::free(out);
     return result;
-}
-
-// GIF image data that needs no code table: a clear code before every pixel
-// keeps the codes at their smallest width.
-QByteArray gifImageData(int pixelCount, int colourIndex) {
-    constexpr int minCodeSize = 2;
-    const int clear = 1 << minCodeSize;
-    const int codeWidth = minCodeSize + 1;
-    QByteArray codes;
-    quint32 bits = 0;
-    int bitCount = 0;
-    const auto put = [&](int code) {
-        bits |= quint32(code) << bitCount;
-        bitCount += codeWidth;
-        while (bitCount >= 8) {
-            codes.append(char(bits & 0xFF));
-            bits >>= 8;
-            bitCount -= 8;
-        }
-    };
-    for (int i = 0; i < pixelCount; ++i) {
-        put(clear);
-        put(colourIndex);
-    }
-    put(clear + 1);
-    if (bitCount > 0)
-        codes.append(char(bits & 0xFF));
-    Bytes out;
-    out.u8(minCodeSize);
-    for (qsizetype at = 0; at < codes.size(); at += 255) {
-        const QByteArray block = codes.mid(at, 255);
-        out.u8(int(block.size())).raw(block);
-    }
-    out.u8(0);
-    return out.data();
-}
-
-// A GIF of 4 x 4 pixels with one frame per colour index given (palette:
-// 0 black, 1 red, 2 green, 3 blue).
-QByteArray gif(const std::vector<int>& frames, int width = 4, int height = 4) {
-    Bytes out;
-    out.raw("GIF89a").u16(width).u16(height).u8(0xF1).u8(0).u8(0);
-    out.raw(QByteArray("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 12));
-    if (frames.size() > 1)
-        out.u8(0x21).u8(0xFF).u8(11).raw("NETSCAPE2.0").u8(3).u8(1).u16(0).u8(0);
-    for (int colour : frames) {
-        out.u8(0x21).u8(0xF9).u8(4).u8(0x04).u16(10).u8(0).u8(0);
-        out.u8(0x2C).u16(0).u16(0).u16(width).u16(height).u8(0);
-        out.raw(gifImageData(width * height, colour));
-    }
-    out.u8(0x3B);
-    return out.data();
 }
 
 // An enhanced metafile that fills its whole frame with red. The frame is in
@@ -410,6 +336,11 @@ const std::vector<LoadCase>& loadCases() {
     return cases;
 }
 
+// Cases print as their names, not as bytes.
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LoadsEachKind : public PictureFiles, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadsEachKind, WithItsSizeAndColours) {
@@ -511,6 +442,10 @@ const std::vector<FailureCase>& failureCases() {
     return cases;
 }
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RefusesDamagedFiles : public PictureFiles,
                             public ::testing::WithParamInterface<FailureCase> {};
 
@@ -545,51 +480,85 @@ TEST(PictureKinds, FollowTheLastExtensionOfTheFileName) {
 
 // Every prefix of each good file, and many files with bytes changed, either
 // load or raise their kind's message: nothing crashes, hangs or raises
-// anything else.
-TEST_F(PictureFiles, DamagedFilesNeverEscapeTheirKindsMessage) {
-    const std::vector<std::pair<QString, QByteArray>> goodFiles = {
-        {"a.gif", gif({1, 3})},
-        {"a.jpg", encoded(filled(40, 30, Qt::red), "jpeg")},
-        {"b.jpg", encoded(filled(64, 48, Qt::yellow), "jpeg", true)},
-        {"a.bmp", encoded(filled(24, 16, Qt::red), "bmp")},
-        {"a.ico", encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico")},
-        {"a.emf", emf(96, 48)},
-        {"a.wmf", wmf(64, 32)},
-        {"b.wmf", wmf(64, 32, 96, true)},
+// anything else. One case per file, so that they run side by side.
+struct GoodFile {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const GoodFile& f, std::ostream* out) {
+    *out << f.name;
+}
+
+const std::vector<GoodFile>& goodFiles() {
+    static const std::vector<GoodFile> files = {
+        {"Gif", "a.gif",
+         [] {
+             return gif({1, 3});
+         }},
+        {"Jpeg", "a.jpg", [] { return encoded(filled(40, 30, Qt::red), "jpeg"); }},
+        {"JpegProgressive", "b.jpg",
+         [] { return encoded(filled(64, 48, Qt::yellow), "jpeg", true); }},
+        {"Bitmap", "a.bmp", [] { return encoded(filled(24, 16, Qt::red), "bmp"); }},
+        {"Icon", "a.ico",
+         [] { return encoded(filled(32, 32, Qt::blue, QImage::Format_ARGB32), "ico"); }},
+        {"EnhancedMetafile", "a.emf", [] { return emf(96, 48); }},
+        {"Metafile", "a.wmf", [] { return wmf(64, 32); }},
+        {"MetafileWithBitmap", "b.wmf", [] { return wmf(64, 32, 96, true); }},
     };
-    const auto expectKindsMessageOrPicture = [](PictureKind kind, const QByteArray& data,
-                                                const char* what) {
-        try {
-            const Picture picture = decodePicture(kind, data);
-            EXPECT_FALSE(picture.isNull()) << what;
-        } catch (const EInvalidGraphic& e) {
-            const QString message = e.message();
-            const bool kindsMessage =
-                kind == PictureKind::Jpeg     ? message.startsWith("JPEG error #")
-                : kind == PictureKind::Gif    ? message == "GIF image is not valid"
-                : kind == PictureKind::Bitmap ? message == "Bitmap image is not valid"
-                : kind == PictureKind::Icon   ? message == "Icon image is not valid"
-                                              : message == "Metafile is not valid";
-            EXPECT_TRUE(kindsMessage) << what << ": " << message.toStdString();
-        }
-    };
-    std::mt19937 random(20240229);
-    for (const auto& [name, data] : goodFiles) {
-        const PictureKind kind = pictureKindOf(name);
-        SCOPED_TRACE(name.toStdString());
-        for (qsizetype length = 0; length < data.size(); ++length)
-            expectKindsMessageOrPicture(kind, data.left(length), "prefix");
-        for (int round = 0; round < 300; ++round) {
-            QByteArray damaged = data;
-            const int changes = 1 + int(random() % 4);
-            for (int i = 0; i < changes; ++i)
-                damaged[qsizetype(random() % quint32(damaged.size()))] = char(random());
-            expectKindsMessageOrPicture(kind, damaged, "changed bytes");
-        }
+    return files;
+}
+
+void expectKindsMessageOrPicture(PictureKind kind, const QByteArray& data, const char* what) {
+    try {
+        const QImage image = decodePicture(kind, data).image();
+        EXPECT_FALSE(image.isNull()) << what;
+    } catch (const EInvalidGraphic& e) {
+        const QString message = e.message();
+        const bool kindsMessage = kind == PictureKind::Jpeg  ? message.startsWith("JPEG error #")
+                                  : kind == PictureKind::Gif ? message == "GIF image is not valid"
+                                  : kind == PictureKind::Bitmap
+                                      ? message == "Bitmap image is not valid"
+                                  : kind == PictureKind::Icon ? message == "Icon image is not valid"
+                                                              : message == "Metafile is not valid";
+        EXPECT_TRUE(kindsMessage) << what << ": " << message.toStdString();
     }
 }
 
-// ---- Animation and the picture control -----------------------------------
+// Each file's changed copies come in three parts of 100, run side by side.
+constexpr int kDamagedParts = 3;
+constexpr int kRoundsPerPart = 100;
+
+class DamagedFiles : public ::testing::TestWithParam<std::tuple<GoodFile, int>> {};
+
+TEST_P(DamagedFiles, NeverEscapeTheirKindsMessage) {
+    const auto& [file, part] = GetParam();
+    const QByteArray data = file.bytes();
+    const PictureKind kind = pictureKindOf(QString::fromLatin1(file.fileName));
+    if (part == 0) {
+        for (qsizetype length = 0; length < data.size(); ++length)
+            expectKindsMessageOrPicture(kind, data.left(length), "prefix");
+    }
+    std::mt19937 random(20240229 + part);
+    for (int round = 0; round < kRoundsPerPart; ++round) {
+        QByteArray damaged = data;
+        const int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; ++i)
+            damaged[qsizetype(random() % quint32(damaged.size()))] = char(random());
+        expectKindsMessageOrPicture(kind, damaged, "changed bytes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, DamagedFiles,
+                         ::testing::Combine(::testing::ValuesIn(goodFiles()),
+                                            ::testing::Range(0, kDamagedParts)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+// ---- Animation ------------------------------------------------------------
 
 TEST_F(PictureFiles, GifWithSeveralFramesIsAnimatedAndOutlivesItsFile) {
     const QString file = write("two.gif", gif({1, 3}));
@@ -608,31 +577,4 @@ TEST_F(PictureFiles, GifWithSeveralFramesIsAnimatedAndOutlivesItsFile) {
     EXPECT_EQ(movie->currentImage().pixel(2, 2), qRgb(0, 0, 255));
 }
 
-TEST_F(PictureFiles, ViewTakesTheSizeOfItsPictureAndRunsAnimations) {
-    PictureView view;
-    const Picture still = loadPicture(write("still.bmp", encoded(filled(24, 16, Qt::red), "bmp")));
-    view.setPicture(still);
-    EXPECT_EQ(view.size(), QSize(24, 16));
-    EXPECT_EQ(view.pixmap().size(), QSize(24, 16));
-    EXPECT_EQ(view.movie(), nullptr);
-
-    const Picture animation = loadPicture(write("moving.gif", gif({1, 3, 2})));
-    view.setPicture(animation);
-    EXPECT_EQ(view.size(), QSize(4, 4));
-    EXPECT_EQ(view.movie(), animation.movie());
-    EXPECT_EQ(animation.movie()->state(), QMovie::Running);
-
-    view.setPicture(still);
-    EXPECT_EQ(animation.movie()->state(), QMovie::NotRunning);
-    EXPECT_EQ(view.size(), QSize(24, 16));
-}
-
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

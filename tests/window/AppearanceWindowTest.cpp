@@ -2,9 +2,9 @@
 
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
-#include "platform/picture/PictureView.h"
 #include "window/CalGrid.h"
 #include "window/ColorConvert.h"
+#include "window/PictureView.h"
 
 #include <QAction>
 #include <QApplication>

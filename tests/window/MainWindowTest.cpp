@@ -3,8 +3,8 @@
 #include "calendar/GridMetrics.h"
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
-#include "platform/picture/PictureView.h"
 #include "window/CalGrid.h"
+#include "window/PictureView.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "calendar/MonthGrid.h"
 #include "platform/IniFile.h"
-#include "platform/picture/PictureView.h"
 #include "window/CalGrid.h"
 #include "window/ColorBox.h"
 #include "window/ColorConvert.h"
+#include "window/PictureView.h"
 
 #include <QAction>
 #include <QDir>

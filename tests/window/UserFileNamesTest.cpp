@@ -1,7 +1,7 @@
 #include "support/WaveFile.h"
 #include "support/WindowFixture.h"
 
-#include "platform/picture/PictureView.h"
+#include "window/PictureView.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,21 +1,7 @@
 #include "platform/picture/Decoders.h"
 
-#include <QtEndian>
-
 namespace kalvero::pictures {
 namespace {
-
-quint16 u16(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint16>(data.constData() + at);
-}
-
-quint32 u32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint32>(data.constData() + at);
-}
-
-qint32 i32(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<qint32>(data.constData() + at);
-}
 
 constexpr quint32 kRgb = 0;
 constexpr quint32 kRle8 = 1;

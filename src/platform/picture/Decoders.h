@@ -34,6 +34,18 @@ template <class T> T littleEndian(const QByteArray& data, qsizetype at) {
     return qFromLittleEndian<T>(data.constData() + at);
 }
 
+inline quint16 u16(const QByteArray& data, qsizetype at) {
+    return littleEndian<quint16>(data, at);
+}
+
+inline quint32 u32(const QByteArray& data, qsizetype at) {
+    return littleEndian<quint32>(data, at);
+}
+
+inline qint32 i32(const QByteArray& data, qsizetype at) {
+    return littleEndian<qint32>(data, at);
+}
+
 // Metafiles are shown at this resolution, the usual screen's.
 constexpr int kScreenDpi = 96;
 

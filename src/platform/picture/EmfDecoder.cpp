@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstdlib>
@@ -21,18 +20,6 @@ constexpr quint32 kRecordEof = 14;
 constexpr quint32 kSignature = 0x464D4520; // " EMF"
 constexpr qsizetype kHeaderSize = 88;
 constexpr double kHundredthMmPerInch = 2540.0;
-
-[[noreturn]] void raise() {
-    raiseInvalidMetafile();
-}
-
-quint32 u32(const QByteArray& data, qsizetype at) {
-    return littleEndian<quint32>(data, at);
-}
-
-qint64 i32(const QByteArray& data, qsizetype at) {
-    return littleEndian<qint32>(data, at);
-}
 
 // The converter trusts the file, so it is checked first: a header record,
 // every record whole and inside the file, an end record. Inside each record,
@@ -62,19 +49,19 @@ bool wellFormed(const QByteArray& data) {
 // The picture's size in screen pixels: its frame (in 0.01 mm), or its
 // bounds (in device pixels, both edges inside) when the frame is empty.
 QSize pictureSize(const QByteArray& data) {
-    const qint64 frameWidth = i32(data, 32) - i32(data, 24);
-    const qint64 frameHeight = i32(data, 36) - i32(data, 28);
+    const qint64 frameWidth = qint64(i32(data, 32)) - i32(data, 24);
+    const qint64 frameHeight = qint64(i32(data, 36)) - i32(data, 28);
     if (frameWidth > 0 && frameHeight > 0) {
         const double width = std::round(double(frameWidth) * kScreenDpi / kHundredthMmPerInch);
         const double height = std::round(double(frameHeight) * kScreenDpi / kHundredthMmPerInch);
         if (!sizeAllowed(qint64(width), qint64(height)))
-            raise();
+            raiseInvalidMetafile();
         return {int(width), int(height)};
     }
-    const qint64 width = i32(data, 16) - i32(data, 8) + 1;
-    const qint64 height = i32(data, 20) - i32(data, 12) + 1;
+    const qint64 width = qint64(i32(data, 16)) - i32(data, 8) + 1;
+    const qint64 height = qint64(i32(data, 20)) - i32(data, 12) + 1;
     if (!sizeAllowed(width, height))
-        raise();
+        raiseInvalidMetafile();
     return {int(width), int(height)};
 }
 
@@ -82,7 +69,7 @@ QSize pictureSize(const QByteArray& data) {
 
 QImage decodeEnhancedMetafile(const QByteArray& data) {
     if (!wellFormed(data))
-        raise();
+        raiseInvalidMetafile();
     const QSize size = pictureSize(data);
 
     generatorOptions options{};
@@ -98,14 +85,14 @@ QImage decodeEnhancedMetafile(const QByteArray& data) {
     const int converted = emf2svg(input.data(), size_t(input.size()), &svg, &svgLength, &options);
     const std::unique_ptr<char, decltype(&std::free)> owner(svg, &std::free);
     if (!converted || !svg)
-        raise();
+        raiseInvalidMetafile();
 
     QSvgRenderer renderer(QByteArray(svg, qsizetype(svgLength)));
     if (!renderer.isValid())
-        raise();
+        raiseInvalidMetafile();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        raise();
+        raiseInvalidMetafile();
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter, QRectF(QPointF(0, 0), size));

@@ -7,12 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 namespace kalvero {
 namespace {
 
 using pictures::sizeAllowed;
+using pictures::u16;
+using pictures::u32;
 
 // For sizes where 0 is allowed: a GIF's screen may leave its size to the frames.
 bool tooLarge(qint64 width, qint64 height) {
@@ -41,10 +42,6 @@ constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
         break;
     }
     throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
-}
-
-quint16 u16(const QByteArray& data, qsizetype at) {
-    return qFromLittleEndian<quint16>(data.constData() + at);
 }
 
 // Walks the blocks of a GIF file and counts its frames; 0 when the file is
@@ -124,7 +121,7 @@ bool bitmapFileWhole(const QByteArray& data) {
     if (!layout)
         return false;
     const qint64 tableEnd = kFileHeaderSize + layout->headerSize + layout->tableBytes;
-    qint64 pixels = qFromLittleEndian<quint32>(data.constData() + 10);
+    qint64 pixels = u32(data, 10);
     if (pixels == 0) // some writers leave it out
         pixels = tableEnd;
     return pixels >= kFileHeaderSize + layout->headerSize && pixels <= data.size() &&

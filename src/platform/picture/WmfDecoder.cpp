@@ -2,8 +2,6 @@
 
 #include "platform/Exceptions.h"
 
-#include <QtEndian>
-
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -14,18 +12,6 @@ constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 constexpr qsizetype kHeaderSize = 18;
 constexpr quint16 kHeaderWords = 9;
-
-[[noreturn]] void raise() {
-    raiseInvalidMetafile();
-}
-
-quint16 u16(const QByteArray& data, qsizetype at) {
-    return littleEndian<quint16>(data, at);
-}
-
-quint32 u32(const QByteArray& data, qsizetype at) {
-    return littleEndian<quint32>(data, at);
-}
 
 // Whether the device-independent bitmap at [at, end) is whole: header,
 // colour table and pixels inside the record. libwmf's bitmap reader takes the
@@ -124,7 +110,7 @@ struct Api {
 QImage decodeMetafile(const QByteArray& data) {
     const qsizetype records = recordCount(data);
     if (records == 0)
-        raise();
+        raiseInvalidMetafile();
 
     wmfAPI_Options options{};
     options.function = wmf_gd_function;
@@ -132,22 +118,22 @@ QImage decodeMetafile(const QByteArray& data) {
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     Api wmf;
     if (wmf_api_create(&wmf.api, flags, &options) != wmf_E_None)
-        raise();
+        raiseInvalidMetafile();
     RecordBudget budget{2 * records + 16};
     wmf_status_function(wmf.api, &budget, countRecord);
 
     QByteArray input = data; // libwmf takes a mutable buffer
     if (wmf_mem_open(wmf.api, reinterpret_cast<unsigned char*>(input.data()), long(input.size())) !=
         wmf_E_None)
-        raise();
+        raiseInvalidMetafile();
     wmfD_Rect bbox{};
     if (wmf_scan(wmf.api, 0, &bbox) != wmf_E_None)
-        raise();
+        raiseInvalidMetafile();
     unsigned int width = 0;
     unsigned int height = 0;
     if (wmf_display_size(wmf.api, &width, &height, kScreenDpi, kScreenDpi) != wmf_E_None ||
         !sizeAllowed(width, height))
-        raise();
+        raiseInvalidMetafile();
 
     QByteArray png;
     wmf_gd_t* device = WMF_GD_GetData(wmf.api);
@@ -159,12 +145,12 @@ QImage decodeMetafile(const QByteArray& data) {
     device->height = height;
     device->bbox = bbox;
     if (wmf_play(wmf.api, 0, &bbox) != wmf_E_None)
-        raise();
+        raiseInvalidMetafile();
     wmf_mem_close(wmf.api);
 
     QImage image = QImage::fromData(png, "PNG");
     if (image.isNull() || image.size() != QSize(int(width), int(height)))
-        raise();
+        raiseInvalidMetafile();
     return image;
 }
 

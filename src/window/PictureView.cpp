@@ -1,4 +1,4 @@
-#include "platform/picture/PictureView.h"
+#include "PictureView.h"
 
 #include <QMovie>
 #include <QPixmap>
