@@ -6,13 +6,15 @@ namespace kalvero {
 
 namespace {
 
+constexpr QByteArrayView kBom = "\xEF\xBB\xBF";
+
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
 constexpr char16_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decode1252(const QByteArray& bytes) {
+QString decode1252(QByteArrayView bytes) {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* p = out.data();
     for (const char b : bytes) {
@@ -48,26 +50,42 @@ bool encode1252(const QString& text, QByteArray& out) {
 } // namespace
 
 DecodedText decodeText(const QByteArray& bytes) {
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(QByteArrayView(bytes).sliced(bom ? 3 : 0));
+    const bool bom = bytes.startsWith(kBom);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bom ? kBom.size() : 0);
+    // ConvertInitialBom: a second mark stays in the text as U+FEFF.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = utf8.decode(body);
     if (!utf8.hasError())
         return {text, bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8};
-    // Not UTF-8 after all: every byte, a leading BOM's included, is kept as
-    // a Windows-1252 character, so writing it back gives the same bytes.
-    return {decode1252(bytes), TextEncoding::Windows1252};
+    // Not UTF-8 after all: every byte is kept as a Windows-1252 character, so
+    // writing it back gives the same bytes.
+    return {decode1252(body), bom ? TextEncoding::Windows1252WithBom : TextEncoding::Windows1252};
 }
 
 QByteArray encodeText(const QString& text, TextEncoding& encoding) {
-    if (encoding == TextEncoding::Windows1252) {
+    const bool bom =
+        encoding == TextEncoding::Utf8WithBom || encoding == TextEncoding::Windows1252WithBom;
+    if (encoding == TextEncoding::Windows1252 || encoding == TextEncoding::Windows1252WithBom) {
         QByteArray out;
-        if (encode1252(text, out))
-            return out;
-        encoding = TextEncoding::Utf8;
+        if (encode1252(text, out)) {
+            if (bom)
+                out.prepend(kBom);
+            // The next read guesses the encoding from the bytes: they must
+            // give this text again, or the rest of the file would read
+            // otherwise than the user saw it.
+            if (decodeText(out).text == text)
+                return out;
+        }
+        encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
     }
+    // A text that begins with U+FEFF needs a mark before it, or the next
+    // read would take its first character for one.
+    if (encoding == TextEncoding::Utf8 && text.startsWith(QChar(0xFEFF)))
+        encoding = TextEncoding::Utf8WithBom;
     QByteArray out = text.toUtf8();
     if (encoding == TextEncoding::Utf8WithBom)
-        out.prepend("\xEF\xBB\xBF");
+        out.prepend(kBom);
     return out;
 }
 

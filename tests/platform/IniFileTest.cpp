@@ -206,6 +206,28 @@ TEST_F(IniFileTest, AWriteKeepsTheFileEncodingAndMendsAnUnendedLastLine) {
     EXPECT_EQ(contents(), "\xEF\xBB\xBF[Settings]\nA=\xC3\xBC\nB=2\n");
 }
 
+// A legacy file whose last non-UTF-8 byte a write replaces would read as
+// UTF-8 at the next start; its other values must read as they did.
+TEST_F(IniFileTest, AfterAWriteTheNextStartReadsEveryOtherValueAsBefore) {
+    // "Noël" and "Ã©tÃ©" in Windows-1252; the second is valid UTF-8 alone.
+    put("[Settings]\r\nFontName=No\xEBl\r\n[MonthImages]\r\n2=\xC3\xA9t\xC3\xA9.gif\r\n");
+    {
+        IniFile f = ini();
+        ASSERT_EQ(f.readString(u"MonthImages"_qs, u"2"_qs, QString()), u"Ã©tÃ©.gif"_qs);
+        f.writeString(u"Settings"_qs, u"FontName"_qs, u"Arial"_qs);
+    }
+    IniFile next = ini();
+    EXPECT_EQ(next.readString(u"MonthImages"_qs, u"2"_qs, QString()), u"Ã©tÃ©.gif"_qs);
+    EXPECT_EQ(next.readString(u"Settings"_qs, u"FontName"_qs, QString()), u"Arial"_qs);
+
+    // A byte-order mark before legacy bytes stays out of the first name.
+    put("\xEF\xBB\xBF[Settings]\r\nFontName=No\xEBl\r\n");
+    IniFile marked = ini();
+    EXPECT_EQ(marked.readString(u"Settings"_qs, u"FontName"_qs, QString()), u"Noël"_qs);
+    marked.writeString(u"Settings"_qs, u"FontSize"_qs, u"9"_qs);
+    EXPECT_EQ(contents(), "\xEF\xBB\xBF[Settings]\r\nFontName=No\xEBl\r\nFontSize=9\r\n");
+}
+
 TEST_F(IniFileTest, AValueCannotBreakIntoLinesOfItsOwn) {
     IniFile f = ini();
     f.writeString(u"MonthImages"_qs, u"1"_qs, u"a.jpg\r\n[Window]\nLeft=0"_qs);
