@@ -53,6 +53,43 @@ QString oneLine(const QString& value) {
     return value;
 }
 
+// "x" alone starts no hexadecimal number in this file, only "$", "0x" and "0X".
+bool startsWithBareX(QStringView value) {
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == u' ')
+        ++i;
+    if (i < value.size() && (value[i] == u'+' || value[i] == u'-'))
+        ++i;
+    return i < value.size() && (value[i] == u'x' || value[i] == u'X');
+}
+
+// The code units of UTF-16 bytes, each kept as it stands, unpaired
+// surrogates included, so that a write gives back the bytes read.
+QString fromUtf16Bytes(QByteArrayView bytes, bool bigEndian) {
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto first = quint8(bytes[2 * i]);
+        const auto second = quint8(bytes[2 * i + 1]);
+        text[i] = QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
+    }
+    return text;
+}
+
+QByteArray toUtf16Bytes(const QString& text, bool bigEndian) {
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        const char high = char(unit >> 8);
+        const char low = char(unit & 0xFF);
+        bytes[2 * i] = bigEndian ? high : low;
+        bytes[2 * i + 1] = bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+const QByteArray kUtf16LeMark("\xFF\xFE", 2);
+const QByteArray kUtf16BeMark("\xFE\xFF", 2);
+
 } // namespace
 
 IniFile::IniFile(QString path, FileSystem& files) : path_(std::move(path)), files_(files) {}
@@ -63,16 +100,27 @@ void IniFile::load() const {
     loaded_ = true;
     if (!files_.exists(path_))
         return;
-    DecodedText decoded;
+    QByteArray bytes;
     try {
-        decoded = decodeText(files_.read(path_));
+        bytes = files_.read(path_);
     } catch (const EFOpenError&) {
         // Reads give their defaults; writes must not replace what we could not read.
         unreadable_ = true;
         return;
     }
-    encoding_ = decoded.encoding;
-    const QString& text = decoded.text;
+    QString text;
+    if (bytes.startsWith(kUtf16LeMark) || bytes.startsWith(kUtf16BeMark)) {
+        const bool bigEndian = bytes.startsWith(kUtf16BeMark);
+        utf16_ = bigEndian ? Utf16::BigEndian : Utf16::LittleEndian;
+        const QByteArrayView units = QByteArrayView(bytes).sliced(2);
+        text = fromUtf16Bytes(units, bigEndian);
+        if (units.size() % 2 != 0)
+            oddByte_ = bytes.right(1);
+    } else {
+        DecodedText decoded = decodeText(bytes);
+        encoding_ = decoded.encoding;
+        text = std::move(decoded.text);
+    }
     const qsizetype n = text.size();
     qsizetype start = 0;
     bool endSeen = false;
@@ -134,24 +182,29 @@ QString IniFile::readString(const QString& section, const QString& key,
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     const std::optional<QString> text = value(section, key);
-    return text ? tryStrToInt(*text).value_or(defaultValue) : defaultValue;
+    if (!text || startsWithBareX(*text))
+        return defaultValue;
+    return tryStrToInt(*text).value_or(defaultValue);
 }
 
-void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+void IniFile::setString(const QString& section, const QString& key, const QString& value) {
     const Position pos = find(section, key);
     if (unreadable_)
         raiseUnableToWrite();
     const QString stored = oneLine(value);
-    std::vector<Line> lines = lines_;
+    // A legacy file takes UTF-8 from the first value it cannot carry on, as
+    // when every key is written at once.
+    if (utf16_ == Utf16::None)
+        encodeText(stored, encoding_);
     // New lines come after a line that has its line break.
     auto insert = [&](qsizetype at, QString text) {
-        if (at > 0 && lines[size_t(at - 1)].end.isEmpty())
-            lines[size_t(at - 1)].end = lineEnd_;
-        lines.insert(lines.begin() + at, Line{std::move(text), lineEnd_});
+        if (at > 0 && lines_[size_t(at - 1)].end.isEmpty())
+            lines_[size_t(at - 1)].end = lineEnd_;
+        lines_.insert(lines_.begin() + at, Line{std::move(text), lineEnd_});
     };
     if (pos.key >= 0) {
         // Keep the key as the file spells it, and the blanks before the value.
-        QString& text = lines[size_t(pos.key)].text;
+        QString& text = lines_[size_t(pos.key)].text;
         const qsizetype eq = equalsOf(text);
         qsizetype valueStart = eq + 1;
         while (!stored.isEmpty() && valueStart < text.size() && text[valueStart].isSpace())
@@ -160,15 +213,31 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     } else if (pos.section >= 0) {
         insert((pos.lastKey >= 0 ? pos.lastKey : pos.section) + 1, key + u'=' + stored);
     } else {
-        insert(qsizetype(lines.size()), u'[' + section + u']');
-        insert(qsizetype(lines.size()), key + u'=' + stored);
+        insert(qsizetype(lines_.size()), u'[' + section + u']');
+        insert(qsizetype(lines_.size()), key + u'=' + stored);
     }
+    changed_ = true;
+}
 
+void IniFile::setInteger(const QString& section, const QString& key, int value) {
+    setString(section, key, QString::number(value));
+}
+
+QByteArray IniFile::encoded(TextEncoding& encoding) const {
     QString text;
-    for (const Line& line : lines)
+    for (const Line& line : lines_)
         text += line.text + line.end;
+    if (utf16_ == Utf16::None)
+        return encodeText(text, encoding);
+    const bool bigEndian = utf16_ == Utf16::BigEndian;
+    return (bigEndian ? kUtf16BeMark : kUtf16LeMark) + toUtf16Bytes(text, bigEndian) + oddByte_;
+}
+
+void IniFile::save() {
+    if (!changed_)
+        return;
     TextEncoding encoding = encoding_;
-    const QByteArray bytes = encodeText(text, encoding);
+    const QByteArray bytes = encoded(encoding);
     try {
         files_.writeWhole(path_, bytes);
     } catch (const EFCreateError&) {
@@ -176,8 +245,24 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     } catch (const EWriteError&) {
         raiseUnableToWrite();
     }
-    lines_ = std::move(lines);
     encoding_ = encoding;
+    changed_ = false;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+    load();
+    const std::vector<Line> before = lines_;
+    const bool changedBefore = changed_;
+    const TextEncoding encodingBefore = encoding_;
+    try {
+        setString(section, key, value);
+        save();
+    } catch (...) {
+        lines_ = before;
+        changed_ = changedBefore;
+        encoding_ = encodingBefore;
+        throw;
+    }
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {

@@ -121,6 +121,13 @@ TEST_F(IniFileTest, IntegersAreDecimalOrHexadecimalWithinThirtyTwoBits) {
         {"0x", 42},
         {"$", 42},
         {"1.5", 42},
+        // "x" alone starts no hexadecimal number in the settings file.
+        {"x64", 42},
+        {"X64", 42},
+        {"-x64", 42},
+        {" x64", 42},
+        {"0x64", 100},
+        {"-$64", -100},
     };
     QByteArray text = "[Window]\r\n";
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -252,6 +259,113 @@ TEST_F(IniFileTest, AFailingWriteReportsTheFullPathAndKeepsTheEarlierWrites) {
     }
 }
 
+// A UTF-16 file with its byte-order mark, as Windows Notepad saves it, is
+// read as such and written back in UTF-16 of its byte order; every unit the
+// write did not touch, an unpaired surrogate and a last odd byte included,
+// comes back as it was.
+TEST_F(IniFileTest, AUtf16FileIsReadAndWrittenInUtf16) {
+    auto utf16 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                               : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        return bytes;
+    };
+    const QString lone = QString(QChar(0xD83D)); // half of a pair, standing alone
+    const QString before =
+        u"[Settings]\r\nFontName=Noël 😀\r\nUnknown="_qs + lone + u"\r\n[Window]\r\nLeft=$10\r\n"_qs;
+    const QString after = u"[Settings]\r\nFontName=Noël 😀\r\nUnknown="_qs + lone +
+                          u"\r\nFontSize=12\r\n[Window]\r\nLeft=7\r\n"_qs;
+    for (const bool bigEndian : {false, true}) {
+        for (const bool oddByte : {false, true}) {
+            const QByteArray tail = oddByte ? QByteArray("\x41", 1) : QByteArray();
+            put(utf16(before, bigEndian) + tail);
+            IniFile f = ini();
+            EXPECT_EQ(f.readString(u"Settings"_qs, u"FontName"_qs, QString()), u"Noël 😀"_qs);
+            EXPECT_EQ(f.readInteger(u"Window"_qs, u"Left"_qs, 0), 16);
+            f.setInteger(u"Settings"_qs, u"FontSize"_qs, 12);
+            f.setInteger(u"Window"_qs, u"Left"_qs, 7);
+            f.save();
+            EXPECT_EQ(contents(), utf16(after, bigEndian) + tail)
+                << "big endian " << bigEndian << ", odd byte " << oddByte;
+            EXPECT_EQ(ini().readInteger(u"Settings"_qs, u"FontSize"_qs, 0), 12);
+        }
+    }
+}
+
+// Keys set one after another and saved once give the file that writes of
+// the same keys one by one give, in any encoding; a save with nothing set
+// writes nothing.
+TEST_F(IniFileTest, KeysSetAndSavedOnceGiveTheFileOfWritesOneByOne) {
+    const QByteArray files[] = {
+        "",
+        "; comment\n[window]\n  LEFT = 1\n[Other]\nA=b",
+        "[Settings]\r\nFontName=Caf\xE9\r\n",
+        "\xEF\xBB\xBF[Settings]\nFontName=x\n",
+    };
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    } writes[] = {
+        {u"MonthImages", u"1", u""},          {u"Window", u"Left", u"5"},
+        {u"Settings", u"FontName", u"Zoë ✓"}, {u"Settings", u"FontSize", u"12"},
+        {u"Window", u"Top", u"-3"},           {u"Settings", u"FontName", u"Café"},
+    };
+    for (const QByteArray& start : files) {
+        QByteArray oneByOne = "<missing>";
+        for (const bool once : {false, true}) {
+            QFile::remove(file());
+            if (!start.isEmpty())
+                put(start);
+            fs.writes = 0;
+            IniFile f = ini();
+            for (const auto& w : writes) {
+                const QString section = QString::fromUtf16(w.section);
+                const QString key = QString::fromUtf16(w.key);
+                const QString value = QString::fromUtf16(w.value);
+                if (once)
+                    f.setString(section, key, value);
+                else
+                    f.writeString(section, key, value);
+            }
+            if (once) {
+                EXPECT_EQ(fs.writes, 0);
+                f.save();
+                EXPECT_EQ(fs.writes, 1);
+                EXPECT_EQ(contents(), oneByOne) << start.toStdString();
+                f.save();
+                EXPECT_EQ(fs.writes, 1) << "nothing set since";
+            } else {
+                oneByOne = contents();
+            }
+        }
+    }
+}
+
+// A save that fails leaves the file as it was and keeps what was set, so
+// that a later save writes it all.
+TEST_F(IniFileTest, AFailedSaveWritesNothingAndTheNextSaveWritesEverything) {
+    put("[Window]\r\nLeft=1\r\n");
+    for (const bool midway : {false, true}) {
+        fs = FlakyFileSystem();
+        (midway ? fs.failWriteMidway : fs.failWrite) = 1;
+        IniFile f = ini();
+        f.setInteger(u"Window"_qs, u"Left"_qs, 2);
+        f.setInteger(u"Window"_qs, u"Top"_qs, 3);
+        EXPECT_EQ(messageOf<Exception>([&] { f.save(); }),
+                  u"Unable to write to "_qs +
+                      QDir(dir.path()).absoluteFilePath(u"Kalvero7.ini"_qs));
+        EXPECT_EQ(contents(), "[Window]\r\nLeft=1\r\n");
+        f.save();
+        EXPECT_EQ(contents(), "[Window]\r\nLeft=2\r\nTop=3\r\n");
+        put("[Window]\r\nLeft=1\r\n");
+    }
+}
+
 TEST_F(IniFileTest, ARelativePathIsReportedInFull) {
     fs.failWrite = 1;
     IniFile f(u"relative.ini"_qs, fs);
@@ -266,6 +380,9 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(f.readInteger(u"Window"_qs, u"Left"_qs, 33), 33);
     EXPECT_EQ(messageOf<Exception>([&] { f.writeInteger(u"Window"_qs, u"Top"_qs, 2); }),
               u"Unable to write to "_qs + file());
+    EXPECT_EQ(messageOf<Exception>([&] { f.setInteger(u"Window"_qs, u"Top"_qs, 2); }),
+              u"Unable to write to "_qs + file());
+    f.save();
     EXPECT_EQ(fs.writes, 0);
     EXPECT_EQ(contents(), "[Window]\r\nLeft=5\r\n");
 }
