@@ -103,10 +103,11 @@ void TKalveroF::Display1Click() {
     // The menu has turned the check mark over already.
     if (Display1->isChecked()) {
         ShowImages = true;
-        move(33, 82);
-        resize(750, 473);
-        EventsPanel->setFixedHeight(132);
-        ScrollBox1->setFixedWidth(300);
+        const Settings shown = displayImageSettings();
+        move(shown.Left, shown.Top);
+        resize(shown.Width, shown.Height);
+        EventsPanel->setFixedHeight(shown.Events);
+        ScrollBox1->setFixedWidth(shown.Image);
     } else {
         ShowImages = false;
         const int width = this->width() - ScrollBox1->width();
