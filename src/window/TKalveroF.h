@@ -253,10 +253,11 @@ public:
     VoicePlayer voice;
 
     // ---- State of the settings (owned by TKalveroFSettings.cpp) ----
-    // The day view's colours as the settings file gave them, so that a system
-    // colour the user has not changed is written back as that system colour.
-    TColor loadedDayFontColor = clBlack;
-    TColor loadedDayBackColor = clWhite;
+    // The day view's colours as the settings file is to hold them: as loaded,
+    // or as the user last confirmed them. A system colour is thus written back
+    // as that system colour only while the user has confirmed no colour.
+    TColor storedDayFontColor = clBlack;
+    TColor storedDayBackColor = clWhite;
     // A legend button's command: the kind's colour from the selected swatch,
     // on the button and in the settings file at once.
     void legendButtonClick(QToolButton* button, TColor& variable, const QString& key);

@@ -74,6 +74,9 @@ void TKalveroF::Backcolor1Click() {
     QPalette p = DayEvents->palette();
     p.setColor(QPalette::Base, toQColor(ColorDialog1Color, palette()));
     DayEvents->setPalette(p);
+    // The confirmed colour is stored as confirmed, even when a system colour
+    // stored before looks the same.
+    storedDayBackColor = ColorDialog1Color;
 }
 
 void TKalveroF::Font1Click() {

@@ -37,10 +37,10 @@ int storedFontSize(const QFont& font) {
     return -font.pixelSize();
 }
 
-// The colour to store for a palette colour: the loaded value while the
-// colour is still the one it gave, so system colours survive a run.
-TColor storedColor(const QColor& current, TColor loaded, const QPalette& palette) {
-    return toQColor(loaded, palette) == current ? loaded : fromQColor(current);
+// The colour to store for a palette colour: the stored value while the
+// colour is still the one it gives, so system colours survive a run.
+TColor storedColor(const QColor& current, TColor stored, const QPalette& palette) {
+    return toQColor(stored, palette) == current ? stored : fromQColor(current);
 }
 
 } // namespace
@@ -59,8 +59,8 @@ void TKalveroF::LoadSettings() {
     dayPalette.setColor(QPalette::Text, toQColor(s.FontColor, palette()));
     dayPalette.setColor(QPalette::Base, toQColor(s.Backcolor, palette()));
     DayEvents->setPalette(dayPalette);
-    loadedDayFontColor = s.FontColor;
-    loadedDayBackColor = s.Backcolor;
+    storedDayFontColor = s.FontColor;
+    storedDayBackColor = s.Backcolor;
     AutoMessage1->setChecked(s.AutoMessage);
     Legend1->setChecked(s.ShowLegend);
     LegendPanel->setVisible(Legend1->isChecked());
@@ -89,8 +89,8 @@ void TKalveroF::SaveSettings() {
         s.MonthImages[i] = MonthImageFiles[i];
     s.Colors = colors;
     const QPalette dayPalette = DayEvents->palette();
-    s.Backcolor = storedColor(dayPalette.color(QPalette::Base), loadedDayBackColor, palette());
-    s.FontColor = storedColor(dayPalette.color(QPalette::Text), loadedDayFontColor, palette());
+    s.Backcolor = storedColor(dayPalette.color(QPalette::Base), storedDayBackColor, palette());
+    s.FontColor = storedColor(dayPalette.color(QPalette::Text), storedDayFontColor, palette());
     const QFont font = DayEvents->font();
     s.FontName = font.family();
     s.FontSize = storedFontSize(font);

@@ -308,6 +308,49 @@ TEST_F(SettingsWindow, ASystemColourOfTheDayViewSurvivesARun) {
     EXPECT_EQ(stored(u"Settings"_qs, u"FontColor"_qs), u"-2147483640"_qs);
 }
 
+// A font size at an end of the integer range starts the window with the
+// largest size the day view can use, and is stored back as that size.
+TEST_F(SettingsWindow, FontSizesAtTheEndsOfTheRangeStartWithTheLargestSize) {
+    const struct {
+        const char* stored;
+        int points; // -1: a size in pixels
+        int pixels;
+        const char* storedAtClose;
+    } cases[] = {
+        {"-2147483648", -1, 1638, "-1638"},
+        {"$80000000", -1, 1638, "-1638"},
+        {"2147483647", 1638, -1, "1638"},
+        {"-20", -1, 20, "-20"},
+    };
+    for (const auto& c : cases) {
+        writeFile(kIni, QByteArray("[Settings]\r\nFontsize=") + c.stored + "\r\n");
+        TKalveroF& w = start();
+        const QFont font = w.DayEvents->font();
+        EXPECT_EQ(font.pointSize(), c.points) << c.stored;
+        EXPECT_EQ(font.pixelSize(), c.pixels) << c.stored;
+        EXPECT_TRUE(w.FormClose());
+        EXPECT_EQ(stored(u"Settings"_qs, u"FontSize"_qs), QString::fromLatin1(c.storedAtClose));
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// The window's colour shows white here: a white confirmed in the dialog is
+// stored as white all the same, and a cancel keeps the system colour.
+TEST_F(SettingsWindow, AConfirmedColourOfTheDayViewIsStoredAsConfirmed) {
+    writeFile(kIni, "[Settings]\r\nBackcolor=-2147483643\r\n");
+    TKalveroF& w = start();
+    ASSERT_EQ(textColor(w.DayEvents, QPalette::Base), QColor(Qt::white));
+    w.Backcolor1->trigger(); // cancelled
+    EXPECT_TRUE(w.FormClose());
+    EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"-2147483643"_qs);
+
+    TKalveroF& next = start();
+    dialogs.nextColor = clWhite;
+    next.Backcolor1->trigger();
+    EXPECT_TRUE(next.FormClose());
+    EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"16777215"_qs);
+}
+
 // ---- Legend colour buttons ----
 
 TEST_F(SettingsWindow, ALegendButtonWithoutASwatchAsksForOneAndChangesNothing) {
