@@ -14,8 +14,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -385,15 +383,8 @@ TEST_F(FileSystemTest, OnlyRegularFilesExistReadOrAreReplaced) {
 
 // ---- A folder that takes no new file ----
 
-// Mounts made in a mount namespace of the test process's own vanish with it.
-bool ownMountNamespace() {
-    static const bool own = ::unshare(CLONE_NEWNS) == 0 &&
-                            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return own;
-}
-
-// `folder` is shown read-only at `view`; `writable`, a file of it, stays
-// writable there, as a settings file in a shared install may be.
+// `folder` is shown read-only at `view`; its Kalvero7.ini stays writable
+// there, as a settings file in a shared install may be.
 class ReadOnlyFolderTest : public FileSystemTest {
 protected:
     void SetUp() override {
@@ -403,27 +394,12 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir(u"view"_qs));
         put(path(u"folder/Kalvero7.ini"_qs), "[Window]\r\nLeft=1\r\n");
         put(path(u"folder/Kalvero.txt"_qs), "01=keep\r\n");
-        const QByteArray folder = QFile::encodeName(path(u"folder"_qs));
-        view = QFile::encodeName(path(u"view"_qs));
-        ASSERT_EQ(::mount(folder.constData(), view.constData(), nullptr, MS_BIND, nullptr), 0);
-        mounts.push_back(view);
-        ASSERT_EQ(
-            ::mount(nullptr, view.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
-            0);
-        const QByteArray file = QFile::encodeName(path(u"folder/Kalvero7.ini"_qs));
-        writable = view + "/Kalvero7.ini";
-        ASSERT_EQ(::mount(file.constData(), writable.constData(), nullptr, MS_BIND, nullptr), 0);
-        mounts.push_back(writable);
-    }
-    void TearDown() override {
-        for (auto it = mounts.rbegin(); it != mounts.rend(); ++it)
-            ::umount2(it->constData(), MNT_DETACH);
+        ASSERT_TRUE(mounted.show(path(u"folder"_qs), path(u"view"_qs)));
+        ASSERT_TRUE(mounted.keepWritable(u"Kalvero7.ini"_qs));
     }
     QString inView(const QString& name) const { return path(u"view/"_qs + name); }
 
-    QByteArray view;
-    QByteArray writable;
-    std::vector<QByteArray> mounts;
+    ReadOnlyView mounted;
 };
 
 TEST_F(ReadOnlyFolderTest, AWritableFileIsWrittenInPlace) {
