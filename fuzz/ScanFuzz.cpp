@@ -1,22 +1,19 @@
 // Feeds arbitrary bytes to the events scanner as an events text and checks
 // what every scan must leave behind, whether it ends early or not.
+#include "FuzzCheck.h"
+#include "events/Characters.h"
 #include "events/EventScanner.h"
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
 #include "platform/TextFile.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
 using namespace kalvero;
-
-void check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using kalvero::fuzz::check;
 
 void checkTables(const EventTables& t) {
     for (int m = 0; m < 13; ++m)
@@ -30,11 +27,13 @@ void checkTables(const EventTables& t) {
             check(t.WeekEvents[n][w].isEmpty() || (w > 0 && t.WeekEvents[n][w].endsWith(u'~')));
     const QStringList& items = t.OnceEvents.items();
     for (qsizetype i = 0; i < items.size(); ++i) {
+        // The key is ten characters, which may be more than ten UTF-16 units.
         const QString& item = items[i];
-        check(item.size() >= 12 && item[10] == u'=' && item.endsWith(u'~'));
-        check(!item.left(10).contains(u'='));
-        check(t.OnceEvents.indexOfName(item.left(10)) == i);
-        check(t.OnceEvents.value(item.left(10)) == item.mid(11));
+        const qsizetype eq = item.indexOf(u'=');
+        check(eq > 0 && charCount(QStringView(item).first(eq)) == 10 && item.endsWith(u'~'));
+        const QString key = item.left(eq);
+        check(t.OnceEvents.indexOfName(key) == i);
+        check(t.OnceEvents.value(key) == item.mid(eq + 1));
     }
 }
 

@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : lines)
         check(!line.contains(u'\r') && !line.contains(u'\n'));
     check(splitLines(joinLines(lines, true)) == lines);
-    check(splitLines(joinLines(lines, false)) == lines);
+    // Without a final line break a last empty line has nothing to end it, so
+    // it cannot come back; every other list of lines does.
+    if (!lines.isEmpty() && !lines.back().isEmpty())
+        check(splitLines(joinLines(lines, false)) == lines);
     return 0;
 }
