@@ -192,10 +192,6 @@ void IniFile::setString(const QString& section, const QString& key, const QStrin
     if (unreadable_)
         raiseUnableToWrite();
     const QString stored = oneLine(value);
-    // A legacy file takes UTF-8 from the first value it cannot carry on, as
-    // when every key is written at once.
-    if (utf16_ == Utf16::None)
-        encodeText(stored, encoding_);
     // New lines come after a line that has its line break.
     auto insert = [&](qsizetype at, QString text) {
         if (at > 0 && lines_[size_t(at - 1)].end.isEmpty())
@@ -216,6 +212,11 @@ void IniFile::setString(const QString& section, const QString& key, const QStrin
         insert(qsizetype(lines_.size()), u'[' + section + u']');
         insert(qsizetype(lines_.size()), key + u'=' + stored);
     }
+    // A legacy file that a write turns to UTF-8 stays UTF-8 for the writes
+    // after it, so a save of many keys gives the bytes of their writes one
+    // by one.
+    if (utf16_ == Utf16::None)
+        encodeText(wholeText(), encoding_);
     changed_ = true;
 }
 
@@ -223,10 +224,15 @@ void IniFile::setInteger(const QString& section, const QString& key, int value) 
     setString(section, key, QString::number(value));
 }
 
-QByteArray IniFile::encoded(TextEncoding& encoding) const {
+QString IniFile::wholeText() const {
     QString text;
     for (const Line& line : lines_)
         text += line.text + line.end;
+    return text;
+}
+
+QByteArray IniFile::encoded(TextEncoding& encoding) const {
+    const QString text = wholeText();
     if (utf16_ == Utf16::None)
         return encodeText(text, encoding);
     const bool bigEndian = utf16_ == Utf16::BigEndian;

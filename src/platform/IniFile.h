@@ -71,6 +71,7 @@ private:
     void load() const;
     Position find(const QString& section, const QString& key) const;
     std::optional<QString> value(const QString& section, const QString& key) const;
+    QString wholeText() const;
     QByteArray encoded(TextEncoding& encoding) const;
     [[noreturn]] void raiseUnableToWrite() const;
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <climits>
+#include <vector>
 
 namespace kalvero {
 namespace {
@@ -300,30 +301,40 @@ TEST_F(IniFileTest, AUtf16FileIsReadAndWrittenInUtf16) {
 // the same keys one by one give, in any encoding; a save with nothing set
 // writes nothing.
 TEST_F(IniFileTest, KeysSetAndSavedOnceGiveTheFileOfWritesOneByOne) {
-    const QByteArray files[] = {
-        "",
-        "; comment\n[window]\n  LEFT = 1\n[Other]\nA=b",
-        "[Settings]\r\nFontName=Caf\xE9\r\n",
-        "\xEF\xBB\xBF[Settings]\nFontName=x\n",
-    };
-    const struct {
+    struct Write {
         const char16_t* section;
         const char16_t* key;
         const char16_t* value;
-    } writes[] = {
+    };
+    const std::vector<Write> writes = {
         {u"MonthImages", u"1", u""},          {u"Window", u"Left", u"5"},
         {u"Settings", u"FontName", u"Zoë ✓"}, {u"Settings", u"FontSize", u"12"},
         {u"Window", u"Top", u"-3"},           {u"Settings", u"FontName", u"Café"},
     };
-    for (const QByteArray& start : files) {
+    const struct {
+        QByteArray start;
+        std::vector<Write> writes;
+    } cases[] = {
+        {"", writes},
+        {"; comment\n[window]\n  LEFT = 1\n[Other]\nA=b", writes},
+        {"[Settings]\r\nFontName=Caf\xE9\r\n", writes},
+        {"\xEF\xBB\xBF[Settings]\nFontName=x\n", writes},
+        // The Windows-1252 bytes of the first write alone would read as UTF-8:
+        // that write is made in UTF-8, and so is every later one.
+        {"[Settings]\r\nFontName=Caf\xE9\r\n",
+         {{u"Settings", u"FontName", u"Ã©"}, {u"MonthImages", u"1", u"é.jpg"}}},
+        // ... and here another byte keeps them from reading as UTF-8.
+        {"[Settings]\r\nUnknown=\xE9\r\n", {{u"Settings", u"FontName", u"Ã©"}}},
+    };
+    for (const auto& c : cases) {
         QByteArray oneByOne = "<missing>";
         for (const bool once : {false, true}) {
             QFile::remove(file());
-            if (!start.isEmpty())
-                put(start);
+            if (!c.start.isEmpty())
+                put(c.start);
             fs.writes = 0;
             IniFile f = ini();
-            for (const auto& w : writes) {
+            for (const Write& w : c.writes) {
                 const QString section = QString::fromUtf16(w.section);
                 const QString key = QString::fromUtf16(w.key);
                 const QString value = QString::fromUtf16(w.value);
@@ -336,7 +347,7 @@ TEST_F(IniFileTest, KeysSetAndSavedOnceGiveTheFileOfWritesOneByOne) {
                 EXPECT_EQ(fs.writes, 0);
                 f.save();
                 EXPECT_EQ(fs.writes, 1);
-                EXPECT_EQ(contents(), oneByOne) << start.toStdString();
+                EXPECT_EQ(contents(), oneByOne) << c.start.toStdString();
                 f.save();
                 EXPECT_EQ(fs.writes, 1) << "nothing set since";
             } else {
@@ -344,6 +355,9 @@ TEST_F(IniFileTest, KeysSetAndSavedOnceGiveTheFileOfWritesOneByOne) {
             }
         }
     }
+    // The last case as the file then holds it: still Windows-1252.
+    EXPECT_EQ(contents(), "[Settings]\r\nUnknown=\xE9\r\nFontName=\xC3\xA9\r\n");
+    EXPECT_EQ(ini().readString(u"Settings"_qs, u"FontName"_qs, QString()), u"Ã©"_qs);
 }
 
 // A save that fails leaves the file as it was and keeps what was set, so
