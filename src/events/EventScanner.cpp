@@ -98,12 +98,21 @@ void scanLine(QStringView line, EventTables& t, const Locale& locale) {
 
 } // namespace
 
-void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTables& tables,
-                const Locale& locale, const std::function<void()>& afterOnceCleared) {
+namespace {
+
+// Every scan starts from empty tables.
+void startScan(EventTables& tables, const std::function<void()>& afterOnceCleared) {
     tables.OnceEvents.clear();
     if (afterOnceCleared)
         afterOnceCleared();
     tables.ClearEventArrays();
+}
+
+} // namespace
+
+void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTables& tables,
+                const Locale& locale, const std::function<void()>& afterOnceCleared) {
+    startScan(tables, afterOnceCleared);
     scanList = editorLines;
     // Read through a const list: the copy shares the editor's lines, and a
     // non-const access would copy the whole list.
@@ -111,6 +120,25 @@ void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTabl
     const qsizetype count = lines.size();
     for (qsizetype i = 0; i < count; ++i)
         scanLine(firstChars(lines[i], kMaxScannedLineLength), tables, locale);
+}
+
+void ScanEventsText(QStringView text, EventTables& tables, const Locale& locale,
+                    const std::function<void()>& afterOnceCleared) {
+    startScan(tables, afterOnceCleared);
+    const QChar* data = text.data();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        scanLine(firstChars(text.sliced(start, i - start), kMaxScannedLineLength), tables, locale);
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        scanLine(firstChars(text.sliced(start), kMaxScannedLineLength), tables, locale);
 }
 
 } // namespace kalvero

@@ -24,4 +24,9 @@ int Daytoint(QStringView dayName, const Locale& locale);
 void ScanEvents(const QStringList& editorLines, QStringList& scanList, EventTables& tables,
                 const Locale& locale, const std::function<void()>& afterOnceCleared = {});
 
+// The same scan over the lines of one text, each ended by CR, LF or CR LF (a
+// line end after the last line adds no line), read in place without a copy.
+void ScanEventsText(QStringView text, EventTables& tables, const Locale& locale,
+                    const std::function<void()>& afterOnceCleared = {});
+
 } // namespace kalvero

@@ -50,6 +50,9 @@ namespace {
 
 const QString kDesignFont = QStringLiteral("MS Sans Serif");
 
+// How long one slice of the editor's late fill may keep the window from input.
+constexpr int kEditorFillSliceMs = 20;
+
 // Windows' hints break lines with CR LF; a tooltip wants LF.
 QString hint(const char* first, const char* second = nullptr) {
     QString text = QString::fromLatin1(first);
@@ -374,7 +377,7 @@ void TKalveroF::buildPanels() {
     events->setContentsMargins(0, 0, 0, 0);
     events->setSpacing(0);
     memoStack = new QStackedWidget(EventsPanel);
-    AllEvents = new QPlainTextEdit(QStringLiteral("AllEvents"), memoStack);
+    AllEvents = new MemoEdit(QStringLiteral("AllEvents"), memoStack);
     AllEvents->setObjectName(QStringLiteral("AllEvents"));
     AllEvents->setAccessibleName(QStringLiteral("Events Editor"));
     AllEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -382,7 +385,7 @@ void TKalveroF::buildPanels() {
     QPalette editorPalette = AllEvents->palette();
     editorPalette.setColor(QPalette::Base, editorPalette.color(QPalette::Button));
     AllEvents->setPalette(editorPalette);
-    DayEvents = new QPlainTextEdit(QStringLiteral("DayEvents"), memoStack);
+    DayEvents = new MemoEdit(QStringLiteral("DayEvents"), memoStack);
     DayEvents->setObjectName(QStringLiteral("DayEvents"));
     DayEvents->setAccessibleName(QStringLiteral("Events"));
     DayEvents->setReadOnly(true);
@@ -493,6 +496,12 @@ void TKalveroF::placeHeaderControls() {
 bool TKalveroF::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // The editor stands behind the day view: its text goes in once the
+        // first frame is out, a slice per pass of the event loop.
+        QTimer::singleShot(0, this, [this] { AllEvents->fillInSlices(kEditorFillSliceMs); });
+    }
     return QMainWindow::event(event);
 }
 
@@ -517,15 +526,10 @@ void TKalveroF::FormCreate() {
     EventsFile = ExePath + QStringLiteral("Kalvero.txt");
     eventsDocument.emplace(files(), EventsFile);
     guarded([this] {
-        if (!eventsDocument->load())
-            return;
-        // Every line end becomes one line break of the editor.
-        const QString& text = eventsDocument->text();
-        const bool finalBreak = text.endsWith(u'\n') || text.endsWith(u'\r');
-        QString editorText = splitLines(text).join(u'\n');
-        if (finalBreak)
-            editorText += u'\n';
-        AllEvents->setPlainText(editorText);
+        // The editor keeps the text and is filled with it later; the scan
+        // reads it from there.
+        if (eventsDocument->load())
+            AllEvents->setPendingText(eventsDocument->takeText());
     });
     EditMode = false;
     RandomList.clear();
@@ -580,9 +584,15 @@ bool TKalveroF::FormClose() {
 // ---- Events and the month grid ----
 
 void TKalveroF::ScanEvents() {
-    const QStringList lines = memoLines(AllEvents).lines;
-    QStringList scanList;
-    kalvero::ScanEvents(lines, scanList, tables, locale(), [this] { setDayViewText(QString()); });
+    // Until the editor is filled, the text it will be filled with is its text.
+    if (!AllEvents->isFilled())
+        scanEventsText(AllEvents->pendingText());
+    else
+        scanEventsText(memoText(AllEvents));
+}
+
+void TKalveroF::scanEventsText(QStringView text) {
+    ScanEventsText(text, tables, locale(), [this] { setDayViewText(QString()); });
 }
 
 void TKalveroF::ShowMonth(TDateTime date) {
@@ -650,14 +660,11 @@ void TKalveroF::showPictureFile(const QString& path) {
 // ---- Day view and random events ----
 
 QString TKalveroF::dayViewText() const {
-    return memoLines(DayEvents).text();
+    return memoText(DayEvents);
 }
 
 void TKalveroF::setDayViewText(const QString& text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(u'\r', u'\n');
-    DayEvents->setPlainText(plain);
+    DayEvents->setPlainText(toMemoText(text));
 }
 
 void TKalveroF::CalClick() {

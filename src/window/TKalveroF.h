@@ -13,6 +13,7 @@
 #include "platform/TextFile.h"
 #include "settings/Settings.h"
 #include "window/Dialogs.h"
+#include "window/MemoEdit.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -23,7 +24,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QScrollArea;
 class QStackedWidget;
 class QTimer;
@@ -211,8 +211,8 @@ public:
     QWidget* EventsPanel = nullptr;
     QLabel* EventsLabel = nullptr;
     QStackedWidget* memoStack = nullptr;
-    QPlainTextEdit* AllEvents = nullptr;
-    QPlainTextEdit* DayEvents = nullptr;
+    MemoEdit* AllEvents = nullptr; // filled after the first paint, or when first needed
+    MemoEdit* DayEvents = nullptr;
     DockSplitter* Splitter2 = nullptr;
     QWidget* Panel2 = nullptr;
     QWidget* Panel3 = nullptr;
@@ -294,6 +294,8 @@ private:
     void showPictureFile(const QString& path);
     void showMonthCells();
     void stepMonth(MonthStep step);
+    // The scan over the events text, lines ended by CR, LF or CR LF.
+    void scanEventsText(QStringView text);
     // Makes the real service for each one the caller left null.
     void supplyDefaultServices();
 
@@ -302,6 +304,7 @@ private:
     struct OwnServices;
     std::unique_ptr<OwnServices> ownServices_;
     qreal designScale_ = 1.0;
+    bool painted_ = false; // the window has been painted once
 };
 
 template <class F> bool TKalveroF::guarded(F&& action) {

@@ -53,7 +53,7 @@ void writeLinesBack(QPlainTextEdit* editor, const QStringList& lines, qsizetype 
     cursor.beginEditBlock();
     cursor.setPosition(firstBlock.position());
     cursor.setPosition(lastBlock.position() + lastBlock.length() - 1, QTextCursor::KeepAnchor);
-    cursor.insertText(lines.mid(first).join(u'\n'));
+    cursor.insertText(toMemoChars(lines.mid(first).join(u'\n')));
     cursor.endEditBlock();
     editor->setTextCursor(cursor);
 }
@@ -87,6 +87,8 @@ protected:
 void TKalveroF::goSwitchClick() {
     EditMode = !EditMode;
     if (EditMode) {
+        // Shown, the editor holds the whole file.
+        AllEvents->ensureFilled();
         memoStack->setCurrentWidget(AllEvents);
         EventsLabel->setText(QStringLiteral("Events Editor"));
     } else {
@@ -98,10 +100,13 @@ void TKalveroF::goSwitchClick() {
 void TKalveroF::goSaveClick() {
     if (!EditMode)
         return;
-    eventsDocument->save(memoLines(AllEvents).text());
+    AllEvents->ensureFilled();
+    // The text written is the text scanned: the editor is read once.
+    const QString text = memoText(AllEvents);
+    eventsDocument->save(text);
 
     tables.OnceEvents.clear();
-    ScanEvents();
+    scanEventsText(text);
     // One reading of the clock, so that a save at midnight shows one day.
     const TDateTime now = clock().calendarNow();
     ShowMonth(now, now);
@@ -117,8 +122,9 @@ void TKalveroF::InsertMessage1Click() {
     if (!services_.dialogs->executeOpenDialog(OpenDialog1))
         return;
     const QString line = sayLine(OpenDialog1.fileName);
+    AllEvents->ensureFilled();
     QTextCursor cursor = AllEvents->textCursor();
-    cursor.insertText(line);
+    cursor.insertText(toMemoChars(line));
     AllEvents->setTextCursor(cursor);
 }
 
@@ -137,8 +143,9 @@ void TKalveroF::AppendEvents1Click() {
     const QStringList lines = splitLines(decodeText(files().read(OpenDialog1.fileName)).text);
     if (lines.isEmpty())
         return;
+    AllEvents->ensureFilled();
     const bool endsWithBreak = AllEvents->document()->lastBlock().text().isEmpty();
-    const QString added = appendedText(lines, endsWithBreak);
+    const QString added = toMemoChars(appendedText(lines, endsWithBreak));
 
     QTextCursor cursor(AllEvents->document());
     cursor.beginEditBlock();
@@ -163,6 +170,7 @@ void TKalveroF::Replace1Click() {
 void TKalveroF::ReplaceDialog1Replace() {
     if (!ReplaceDialog1)
         return;
+    AllEvents->ensureFilled();
     MemoLines text = memoLines(AllEvents);
     const qsizetype start = startLineOf(lineStarts(AllEvents), selectionOf(AllEvents));
     replaceInLines(text.lines, start, ReplaceDialog1->findText(), ReplaceDialog1->replaceText());
@@ -170,6 +178,7 @@ void TKalveroF::ReplaceDialog1Replace() {
 }
 
 void TKalveroF::ReplaceChar1Click() {
+    AllEvents->ensureFilled();
     MemoLines text = memoLines(AllEvents);
     const QList<qsizetype> starts = lineStarts(AllEvents);
     const EditorSelection selection = selectionOf(AllEvents);

@@ -93,6 +93,7 @@ TEST_F(MainWindowStartup, LoadsTheEventsFileWhateverItsLineEnds) {
         if (c.file)
             writeEvents(*c.file);
         TKalveroF& w = start();
+        w.goSwitch->trigger();
         EXPECT_EQ(w.AllEvents->toPlainText(), c.editor) << c.what;
         if (c.scanned) {
             EXPECT_EQ(w.tables.YearEvents[3][15], QStringLiteral("A~")) << c.what;

@@ -1,0 +1,132 @@
+#include "MemoEdit.h"
+
+#include "MemoLines.h"
+
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace kalvero {
+
+namespace {
+
+// About this many characters go into the document at a time; a slice ends at
+// a line end, so no CR LF is cut in two.
+constexpr qsizetype kChunkChars = 64 * 1024;
+
+// An assistive tool reads the document as soon as it asks for the memo's
+// interface: it is filled first, so the tool never sees part of it.
+QAccessibleInterface* fillBeforeAccessed(const QString&, QObject* object) {
+    if (auto* memo = qobject_cast<MemoEdit*>(object))
+        memo->ensureFilled();
+    return nullptr; // Qt's own interface for the editor serves it
+}
+
+qsizetype chunkEnd(QStringView text, qsizetype from) {
+    qsizetype end = std::min(text.size(), from + kChunkChars);
+    while (end < text.size() && text[end - 1] != u'\n' && text[end - 1] != u'\r')
+        ++end;
+    if (end < text.size() && text[end - 1] == u'\r' && text[end] == u'\n')
+        ++end;
+    return end;
+}
+
+} // namespace
+
+MemoEdit::MemoEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(fillBeforeAccessed);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+}
+
+MemoEdit::~MemoEdit() = default;
+
+void MemoEdit::setPendingText(QString fileText) {
+    clear();
+    pending_ = std::move(fileText);
+    pendingFill_ = true;
+    filledUpTo_ = 0;
+    // Filling is no edit the user could undo.
+    document()->setUndoRedoEnabled(false);
+}
+
+void MemoEdit::ensureFilled() {
+    fillSome(-1);
+}
+
+void MemoEdit::fillInSlices(int sliceMs) {
+    if (isFilled())
+        return;
+    sliceMs_ = sliceMs;
+    if (!fillTimer_) {
+        fillTimer_ = new QTimer(this);
+        fillTimer_->setInterval(0);
+        connect(fillTimer_, &QTimer::timeout, this, [this] { fillSome(sliceMs_); });
+    }
+    fillTimer_->start();
+}
+
+bool MemoEdit::fillSome(int budgetMs) {
+    if (isFilled())
+        return true;
+    // Filling tells assistive tools of the new text, which can ask for the
+    // memo's interface and so for a fill again: this one goes on.
+    if (filling_)
+        return false;
+    const QScopedValueRollback<bool> filling(filling_, true);
+    QElapsedTimer clock;
+    clock.start();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    while (filledUpTo_ < pending_.size()) {
+        const qsizetype to = chunkEnd(pending_, filledUpTo_);
+        end.insertText(toMemoText(QStringView(pending_).sliced(filledUpTo_, to - filledUpTo_)));
+        filledUpTo_ = to;
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+            return false;
+    }
+    // Filled: as setPlainText leaves a memo, caret and view at the start.
+    pending_ = QString();
+    pendingFill_ = false;
+    if (fillTimer_)
+        fillTimer_->stop();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+    setTextCursor(QTextCursor(document()));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    emit filled();
+    return true;
+}
+
+void MemoEdit::showEvent(QShowEvent* event) {
+    ensureFilled();
+    QPlainTextEdit::showEvent(event);
+}
+
+QMimeData* MemoEdit::createMimeDataFromSelection() const {
+    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    if (data && data->hasText())
+        data->setText(fromMemoChars(data->text()));
+    return data;
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText() || isReadOnly())
+        return QPlainTextEdit::insertFromMimeData(source);
+    // Line ends of any kind become line breaks; the three characters their
+    // stand-ins.
+    QTextCursor cursor = textCursor();
+    cursor.insertText(toMemoText(source->text()));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+} // namespace kalvero

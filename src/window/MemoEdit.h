@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QTimer;
+
+namespace kalvero {
+
+// A memo of the window: a plain text editor whose clipboard carries the
+// characters its document holds as stand-ins (see MemoLines.h) as themselves.
+//
+// The events editor can also be filled late: setPendingText() keeps the
+// text, fillInSlices() fills the document a slice at a time from the event
+// loop, and whatever needs the document whole calls ensureFilled() first.
+// Showing the memo and asking for its accessible interface do so themselves.
+class MemoEdit final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit MemoEdit(const QString& text, QWidget* parent = nullptr);
+    ~MemoEdit() override;
+
+    // Empties the memo and keeps `fileText` (lines ended by CR, LF or CR LF)
+    // to fill it with later, as setPlainText(toMemoText(fileText)) would.
+    void setPendingText(QString fileText);
+    bool isFilled() const { return !pendingFill_; }
+    // The text still to be filled in, as it was given; empty once filled.
+    const QString& pendingText() const { return pending_; }
+
+    // Fills in the rest of the pending text now.
+    void ensureFilled();
+    // Fills the pending text in slices of about `sliceMs` milliseconds, one
+    // per pass of the event loop, so that input is answered in between.
+    void fillInSlices(int sliceMs);
+
+signals:
+    void filled();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Fills in pending text for about `budgetMs` milliseconds (all of it for
+    // a negative budget). Returns whether the memo is filled.
+    bool fillSome(int budgetMs);
+
+    QString pending_;
+    bool pendingFill_ = false;
+    bool filling_ = false; // a fill is under way further up the stack
+    qsizetype filledUpTo_ = 0;
+    QTimer* fillTimer_ = nullptr;
+    int sliceMs_ = 0;
+};
+
+} // namespace kalvero
