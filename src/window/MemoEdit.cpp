@@ -19,14 +19,6 @@ namespace {
 // a line end, so no CR LF is cut in two.
 constexpr qsizetype kChunkChars = 64 * 1024;
 
-// An assistive tool reads the document as soon as it asks for the memo's
-// interface: it is filled first, so the tool never sees part of it.
-QAccessibleInterface* fillBeforeAccessed(const QString&, QObject* object) {
-    if (auto* memo = qobject_cast<MemoEdit*>(object))
-        memo->ensureFilled();
-    return nullptr; // Qt's own interface for the editor serves it
-}
-
 qsizetype chunkEnd(QStringView text, qsizetype from) {
     qsizetype end = std::min(text.size(), from + kChunkChars);
     while (end < text.size() && text[end - 1] != u'\n' && text[end - 1] != u'\r')
@@ -39,14 +31,17 @@ qsizetype chunkEnd(QStringView text, qsizetype from) {
 } // namespace
 
 MemoEdit::MemoEdit(const QString& text, QWidget* parent) : QPlainTextEdit(text, parent) {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(fillBeforeAccessed);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    QAccessible::installActivationObserver(this);
 }
 
-MemoEdit::~MemoEdit() = default;
+MemoEdit::~MemoEdit() {
+    QAccessible::removeActivationObserver(this);
+}
+
+void MemoEdit::accessibilityActiveChanged(bool active) {
+    if (active)
+        ensureFilled();
+}
 
 void MemoEdit::setPendingText(QString fileText) {
     clear();
@@ -55,6 +50,10 @@ void MemoEdit::setPendingText(QString fileText) {
     filledUpTo_ = 0;
     // Filling is no edit the user could undo.
     document()->setUndoRedoEnabled(false);
+    // An assistive tool reads the document whenever it likes: while one
+    // listens, the memo holds its whole text.
+    if (QAccessible::isActive())
+        ensureFilled();
 }
 
 void MemoEdit::ensureFilled() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPlainTextEdit>
 
 class QTimer;
@@ -12,8 +13,9 @@ namespace kalvero {
 // The events editor can also be filled late: setPendingText() keeps the
 // text, fillInSlices() fills the document a slice at a time from the event
 // loop, and whatever needs the document whole calls ensureFilled() first.
-// Showing the memo and asking for its accessible interface do so themselves.
-class MemoEdit final : public QPlainTextEdit {
+// Showing the memo does so itself, and so does an assistive tool that starts
+// listening; while one listens, the memo is filled at once.
+class MemoEdit final : public QPlainTextEdit, private QAccessible::ActivationObserver {
     Q_OBJECT
 
 public:
@@ -42,6 +44,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
     // Fills in pending text for about `budgetMs` milliseconds (all of it for
     // a negative budget). Returns whether the memo is filled.
     bool fillSome(int budgetMs);

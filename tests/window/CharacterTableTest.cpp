@@ -33,6 +33,31 @@ std::vector<CharRow> charRows() {
     const QString cake = QString::fromUtf8(kCake);
     const QString smile = QString::fromUtf8(kSmile);
     return {
+        // Qt's document would take these three for paragraph breaks: "06=b"
+        // would become a monthly event of its own.
+        {"U+2029 inside a text",
+         "15=a\xE2\x80\xA9"
+         "06=b",
+         u"a\u202906=b\r\nafter\r\n\r\n"_s,
+         {}},
+        {"U+FDD0 inside a text",
+         "15=a\xEF\xB7\x90"
+         "06=b",
+         u"a\uFDD006=b\r\nafter\r\n\r\n"_s,
+         {}},
+        {"U+FDD1 inside a text",
+         "15=a\xEF\xB7\x91"
+         "06=b",
+         u"a\uFDD106=b\r\nafter\r\n\r\n"_s,
+         {}},
+        // Before the "=": one character of the key, which Replace Char
+        // overwrites in column 3 like any other.
+        {"U+2029 in a yearly key",
+         "03\xE2\x80\xA9"
+         "15=x",
+         u"x\r\n\r\nafter\r\n\r\n"_s,
+         {},
+         "03=15=x"},
         {"U+2028 inside a text",
          "15=a\xE2\x80\xA8"
          "b",
@@ -106,6 +131,8 @@ TEST_F(CharacterTable, StartUpAndTheDayView) {
         EXPECT_EQ(dialogs.errors, row.error.isEmpty() ? QStringList() : QStringList{row.error})
             << row.what;
         EXPECT_EQ(dayView(w), row.dayView) << row.what;
+        // No character inside a line starts a line of its own.
+        EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty()) << row.what;
         window.reset();
     }
 }
@@ -118,6 +145,7 @@ TEST_F(CharacterTable, SaveWritesBackTheBytesRead) {
             writeEvents("replaced by Save");
             save(w);
             EXPECT_EQ(eventsFile(), file) << row.what;
+            EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty()) << row.what;
             window.reset();
         }
     }
