@@ -58,6 +58,28 @@ void addPicturePreview(QFileDialog& box) {
     });
 }
 
+// `font` with what the user changed in the chooser, which opened showing
+// `shown` and closed on `chosen`. What was left alone keeps its value, so an
+// unchanged OK keeps a family that is not installed, and its style.
+QFont changedFont(const QFont& font, const QFont& shown, const QFont& chosen) {
+    QFont result = font;
+    if (chosen.family() != shown.family())
+        result.setFamily(chosen.family());
+    if (chosen.weight() != shown.weight() || chosen.style() != shown.style() ||
+        chosen.styleName() != shown.styleName()) {
+        result.setWeight(chosen.weight());
+        result.setStyle(chosen.style());
+        result.setStyleName(chosen.styleName());
+    }
+    if (chosen.pointSizeF() != shown.pointSizeF())
+        result.setPointSizeF(chosen.pointSizeF());
+    if (chosen.underline() != shown.underline())
+        result.setUnderline(chosen.underline());
+    if (chosen.strikeOut() != shown.strikeOut())
+        result.setStrikeOut(chosen.strikeOut());
+    return result;
+}
+
 } // namespace
 
 QString errorBoxText(const QString& message) {
@@ -172,10 +194,17 @@ bool QtDialogs::executeFontDialog(QFont& font, TColor& fontColor) {
     row->addWidget(buttons);
     column->addLayout(row);
     fonts->setVisible(true);
+    // The chooser is a dialog of its own: Escape, or Return in one of its
+    // lists, ends it, and with it the whole dialog.
+    QObject::connect(fonts, &QDialog::accepted, &box, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &box, &QDialog::reject);
+    // A family that is not installed opens on the nearest one, in its
+    // regular style: what the chooser shows before the user touches it.
+    const QFont shown = fonts->currentFont();
 
     if (box.exec() != QDialog::Accepted)
         return false;
-    font = fonts->currentFont();
+    font = changedFont(font, shown, fonts->currentFont());
     // A colour left alone keeps its stored value, a system colour included.
     if (colorChosen)
         fontColor = fromQColor(color);
