@@ -9,9 +9,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -111,8 +113,9 @@ void syncFolder(const QByteArray& folder) {
         ::fsync(fd.get());
 }
 
-// "<name>.<pid>-XXXXXX<suffix>": the process id tells a leftover of a save
-// that was killed from the file of a save still running in another process.
+// "<name>.<pid>-XXXXXX<suffix>". The save that writes the file holds a lock
+// on it for as long as it runs; the process id covers the moment between the
+// file's creation and its lock.
 QByteArray leftoverName(const QByteArray& name, const char* suffix) {
     static constexpr char kChars[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -146,14 +149,33 @@ bool isRunning(pid_t pid) {
     return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
+// A leftover untouched for this long is no save's that is just starting.
+constexpr time_t kQuietSeconds = 10;
+
+// Opens the leftover at `path` with its lock taken if no save is writing it:
+// no process holds its lock, and its process has ended or the file has not
+// changed for a while (after a restart of the machine its process id may
+// belong to another program). Returns an invalid descriptor otherwise.
+Descriptor openStale(const QByteArray& path, pid_t pid) {
+    Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Descriptor();
+    const bool locked = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK)
+        return Descriptor();
+    // Where the file system has no locks, the process id alone decides.
+    const bool quiet = locked && ::time(nullptr) - st.st_mtime > kQuietSeconds;
+    if (isRunning(pid) && !quiet)
+        return Descriptor();
+    return fd;
+}
+
 // Puts a backup's bytes back over the file a killed save was writing in place.
-void restoreBackup(const Target& target, const QByteArray& backup) {
+void restoreBackup(const Target& target, const QByteArray& backup, int backupFd) {
     QByteArray old;
-    {
-        const Descriptor in(::open(backup.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (!in.valid() || !readAll(in.get(), old))
-            return;
-    }
+    if (!readAll(backupFd, old))
+        return;
     Descriptor out(::open(target.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!out.valid()) {
         if (errno == ENOENT && ::rename(backup.constData(), target.path.constData()) == 0)
@@ -168,25 +190,27 @@ void restoreBackup(const Target& target, const QByteArray& backup) {
 }
 
 void clearLeftovers(const Target& target) {
-    std::vector<QByteArray> temps;
-    std::vector<QByteArray> backups;
+    std::vector<std::pair<QByteArray, pid_t>> temps;
+    std::vector<std::pair<QByteArray, pid_t>> backups;
     if (DIR* folder = ::opendir(target.folder.constData())) {
         while (const dirent* entry = ::readdir(folder)) {
             const QByteArray name(entry->d_name);
-            const QByteArray path = target.folder + '/' + name;
             if (const pid_t pid = leftoverPid(name, target.name, kTempSuffix))
-                if (!isRunning(pid))
-                    temps.push_back(path);
+                temps.emplace_back(target.folder + '/' + name, pid);
             if (const pid_t pid = leftoverPid(name, target.name, kBackupSuffix))
-                if (!isRunning(pid))
-                    backups.push_back(path);
+                backups.emplace_back(target.folder + '/' + name, pid);
         }
         ::closedir(folder);
     }
-    for (const QByteArray& temp : temps)
-        ::unlink(temp.constData());
-    for (const QByteArray& backup : backups)
-        restoreBackup(target, backup);
+    bool removed = false;
+    for (const auto& [temp, pid] : temps)
+        if (openStale(temp, pid).valid())
+            removed |= ::unlink(temp.constData()) == 0;
+    if (removed)
+        syncFolder(target.folder);
+    for (const auto& [backup, pid] : backups)
+        if (const Descriptor fd = openStale(backup, pid); fd.valid())
+            restoreBackup(target, backup, fd.get());
 }
 
 // A new file beside the target; errno tells why when none could be made.
@@ -195,7 +219,12 @@ Descriptor createTemp(const Target& target, mode_t mode, QByteArray& path) {
         path = target.folder + '/' + leftoverName(target.name, kTempSuffix);
         Descriptor fd(
             ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode));
-        if (fd.valid() || errno != EEXIST)
+        if (fd.valid()) {
+            // Held until the file is renamed or removed: the mark of a save under way.
+            (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
+            return fd;
+        }
+        if (errno != EEXIST)
             return fd;
     }
     return Descriptor();
@@ -267,7 +296,8 @@ void writeLinked(const Target& target, const QString& path, const QByteArray& da
             throw EWriteError();
         return;
     }
-    if (!overwrite(temp.get(), old) || !temp.close()) {
+    // The backup stays open, and locked, until the new text is whole.
+    if (!overwrite(temp.get(), old)) {
         ::unlink(tempPath.constData());
         throw EWriteError();
     }
@@ -292,7 +322,12 @@ void writeLinked(const Target& target, const QString& path, const QByteArray& da
 } // namespace
 
 bool LocalFileSystem::exists(const QString& path) const {
-    return isRegularFile(path);
+    if (isRegularFile(path))
+        return true;
+    // A save killed while it created the file leaves only its temporary file.
+    if (!path.isEmpty())
+        clearLeftovers(targetOf(path));
+    return false;
 }
 
 QByteArray LocalFileSystem::read(const QString& path) const {
@@ -339,7 +374,9 @@ void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
         ::unlink(tempPath.constData());
         throw EFCreateError(path);
     }
-    if (!overwrite(temp.get(), data) || !temp.close()) {
+    // The file is closed, and its lock let go, only once it has its name:
+    // its bytes are synced by then, so the close has nothing left to report.
+    if (!overwrite(temp.get(), data)) {
         ::unlink(tempPath.constData());
         throw EWriteError();
     }

@@ -32,10 +32,11 @@ public:
 //   ones are whole and synced;
 // - a writable file in a folder that cannot take a new file. The old bytes
 //   are kept in memory and put back if the write fails.
-// Leftovers of a save that was killed (of a process no longer running) are
-// cleared at the next read or write of the file: a temporary file is removed;
-// a backup is copied back over its file, which may hold a part of the new
-// text, and removed.
+// A save holds a lock on its temporary file or backup while it runs. Leftovers
+// of a save that was killed (no lock held, and the process gone or the file
+// untouched for some seconds) are cleared when the file is next read, written
+// or found missing: a temporary file is removed; a backup is copied back over
+// its file, which may hold a part of the new text, and removed.
 class LocalFileSystem final : public FileSystem {
 public:
     bool exists(const QString& path) const override;

@@ -14,7 +14,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -277,26 +279,44 @@ TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileSeesTheNewText) {
     }
 }
 
+// Sets a file's times `seconds` back.
+void age(const QString& file, int seconds) {
+    const timeval then{::time(nullptr) - seconds, 0};
+    const timeval times[] = {then, then};
+    ASSERT_EQ(::utimes(QFile::encodeName(file).constData(), times), 0);
+}
+
 TEST_F(FileSystemTest, LeftoversOfAKilledSaveAreClearedAtTheNextReadOrWrite) {
     const QString file = path(u"Kalvero.txt"_qs);
     const QString dead = QString::number(deadPid());
     const QString staleTemp = u"Kalvero.txt."_qs + dead + u"-abcDE1.kalvero-tmp"_qs;
     const QString staleBackup = u"Kalvero.txt."_qs + dead + u"-abcDE2.kalvero-bak"_qs;
-    // Process 1 is running: its file belongs to a save under way.
-    const QString running = u"Kalvero.txt.1-abcDE3.kalvero-tmp"_qs;
+    // Process 1 is running: a fresh file of its own may belong to a save just
+    // starting; one untouched for a minute is a leftover from before a restart.
+    const QString starting = u"Kalvero.txt.1-abcDE3.kalvero-tmp"_qs;
+    const QString beforeRestart = u"Kalvero.txt.1-abcDE5.kalvero-tmp"_qs;
+    // A save under way holds its file's lock, whatever its name says.
+    const QString locked = u"Kalvero.txt."_qs + dead + u"-abcDE6.kalvero-tmp"_qs;
     const QString others[] = {u"Kalvero.txt.bak"_qs, u"Kalvero.txt.123-abc.kalvero-tmp"_qs,
                               u"Other.txt."_qs + dead + u"-abcDE4.kalvero-tmp"_qs};
 
     put(file, "new text, half wri");
     put(path(staleTemp), "new text, half written");
     put(path(staleBackup), "the old text");
-    put(path(running), "someone else's save");
+    put(path(starting), "someone else's save");
+    put(path(beforeRestart), "new text, half written");
+    age(path(beforeRestart), 60);
+    put(path(locked), "a save under way");
+    age(path(locked), 60);
+    const int lock = ::open(QFile::encodeName(path(locked)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
     for (const QString& name : others)
         put(path(name), "not ours");
 
     // A backup left by an in-place write holds the old text whole; it is put back.
     EXPECT_EQ(fs.read(file), QByteArray("the old text"));
-    QStringList expected{u"Kalvero.txt"_qs, running};
+    QStringList expected{u"Kalvero.txt"_qs, starting, locked};
     for (const QString& name : others)
         expected << name;
     expected.sort();
@@ -306,25 +326,42 @@ TEST_F(FileSystemTest, LeftoversOfAKilledSaveAreClearedAtTheNextReadOrWrite) {
     fs.writeWhole(file, "saved");
     EXPECT_EQ(contents(file), QByteArray("saved"));
     EXPECT_EQ(entries(), expected);
+
+    // The save under way ends; a file that was never made leaves its temporary
+    // file only, which goes when the file is looked for.
+    ::close(lock);
+    ASSERT_TRUE(QFile::remove(file));
+    put(path(staleTemp), "the first text, half written");
+    EXPECT_FALSE(fs.exists(file));
+    expected.removeOne(u"Kalvero.txt"_qs);
+    expected.removeOne(locked);
+    EXPECT_EQ(entries(), expected);
 }
 
 // A save killed at any moment leaves the old or the new text, never a mix,
-// and nothing beside the file once it has been read again.
+// and nothing beside the file once it has been looked at again.
 TEST_F(FileSystemTest, ASaveKilledAtAnyMomentLeavesOldOrNewWhole) {
     const QString file = path(u"Kalvero.txt"_qs);
     const QString other = path(u"other.txt"_qs);
     const QByteArray texts[] = {QByteArray(1 << 20, 'a'), QByteArray((1 << 20) + 7, 'b'),
                                 QByteArray(3000, 'c')};
+    enum class Before { OneLink, TwoLinks, NoFile };
     std::mt19937 random(20270101);
-    for (const bool hardLinked : {false, true}) {
-        SCOPED_TRACE(hardLinked ? "two links" : "one link");
+    for (const Before before : {Before::OneLink, Before::TwoLinks, Before::NoFile}) {
+        SCOPED_TRACE(before == Before::OneLink    ? "one link"
+                     : before == Before::TwoLinks ? "two links"
+                                                  : "no file before");
         QFile::remove(other);
-        put(file, texts[2]);
-        if (hardLinked) {
+        QFile::remove(file);
+        if (before != Before::NoFile)
+            put(file, texts[2]);
+        if (before == Before::TwoLinks) {
             ASSERT_TRUE(hardLink(file, other));
         }
-        for (int round = 0; round < 12; ++round) {
+        for (int round = 0; round < 40; ++round) {
             SCOPED_TRACE(round);
+            if (before == Before::NoFile)
+                QFile::remove(file);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
@@ -337,16 +374,21 @@ TEST_F(FileSystemTest, ASaveKilledAtAnyMomentLeavesOldOrNewWhole) {
                     }
                 }
             }
-            ::usleep(useconds_t(std::uniform_int_distribution<int>(200, 6000)(random)));
+            ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
             ::kill(child, SIGKILL);
             int status = 0;
             ::waitpid(child, &status, 0);
             ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed";
 
+            if (!fs.exists(file)) {
+                EXPECT_EQ(before, Before::NoFile);
+                EXPECT_TRUE(entries().isEmpty());
+                continue;
+            }
             const QByteArray read = fs.read(file);
             EXPECT_TRUE(read == texts[0] || read == texts[1] || read == texts[2])
                 << "a mix of " << read.size() << " bytes";
-            if (hardLinked) {
+            if (before == Before::TwoLinks) {
                 EXPECT_EQ(contents(other), read);
                 EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"other.txt"_qs}));
             } else {
