@@ -34,6 +34,8 @@ void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& ta
             }
             TCalCell& cell = CalCells[col][row];
             cell = TCalCell{};
+            CellMeaning& meaning = CellMeanings[col][row];
+            meaning = CellMeaning{};
             cell.CellDate = d;
             TColor text = colors.CalNoMonthColor;
             TColor back = colors.CalBackColor;
@@ -49,6 +51,8 @@ void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& ta
             const int weekday = DayOfWeek(d);
             const bool inMonth = ymd.year == shown.year && ymd.month == shown.month;
             CellTexts[col][row] = QString::number(ymd.day);
+            meaning.day = true;
+            meaning.shownMonth = inMonth;
 
             if (inMonth) {
                 if (FirstDayCol == 0) {
@@ -58,29 +62,81 @@ void MonthGrid::ShowMonth(TDateTime date, TDateTime today, const EventTables& ta
                 }
                 text = colors.CalMonthColor;
             }
-            if (!tables.WeekEvents[0][weekday].isEmpty())
+            if (!tables.WeekEvents[0][weekday].isEmpty()) {
                 text = colors.WeekEventColor;
+                meaning.event = CellEvent::Weekly;
+            }
             if (occurrence >= 1 && occurrence <= 4 && inMonth &&
                 !tables.WeekEvents[occurrence][weekday].isEmpty()) {
                 text = colors.BiEventColor;
+                meaning.event = CellEvent::NthWeekday;
                 cell.IsNth = true;
                 cell.Nth = occurrence;
             }
-            if (!tables.MonthEvents[ymd.day].isEmpty())
+            if (!tables.MonthEvents[ymd.day].isEmpty()) {
                 text = colors.MonthEventColor;
+                meaning.event = CellEvent::Monthly;
+            }
             if (d == todayDay) {
                 back = colors.CalTodayColor;
+                meaning.today = true;
                 TodayCell = QPoint(col, row);
             }
-            if (!tables.YearEvents[ymd.month][ymd.day].isEmpty())
+            if (!tables.YearEvents[ymd.month][ymd.day].isEmpty()) {
                 text = colors.YearEventColor;
+                meaning.event = CellEvent::Yearly;
+            }
             if (!tables.OnceEvents.isEmpty() &&
-                tables.OnceEvents.indexOfName(DateToStr(d, locale)) >= 0)
+                tables.OnceEvents.indexOfName(DateToStr(d, locale)) >= 0) {
                 text = colors.OnceEventColor;
+                meaning.event = CellEvent::OnceOnly;
+            }
             cell.CellTextColor = text;
             cell.CellBackColor = back;
         }
     }
+}
+
+QString cellName(const MonthGrid& grid, int col, int row, const Locale& locale) {
+    if (col < 1 || col >= kGridCols || row < 1 || row >= kGridRows ||
+        !grid.CellMeanings[col][row].day)
+        return {};
+    const YearMonthDay ymd = DecodeDate(grid.CalCells[col][row].CellDate);
+    return QString::number(ymd.day) + u' ' + locale.longMonthNames.value(ymd.month - 1) + u' ' +
+           QString::number(ymd.year);
+}
+
+QString cellDescription(const CellMeaning& meaning) {
+    if (!meaning.day)
+        return {};
+    QStringList parts;
+    if (meaning.today)
+        parts << QStringLiteral("Today");
+    switch (meaning.event) {
+    case CellEvent::None:
+        break;
+    case CellEvent::Weekly:
+        parts << QStringLiteral("weekly event");
+        break;
+    case CellEvent::NthWeekday:
+        parts << QStringLiteral("nth weekday event");
+        break;
+    case CellEvent::Monthly:
+        parts << QStringLiteral("monthly event");
+        break;
+    case CellEvent::Yearly:
+        parts << QStringLiteral("yearly event");
+        break;
+    case CellEvent::OnceOnly:
+        parts << QStringLiteral("once only event");
+        break;
+    }
+    if (!meaning.shownMonth)
+        parts << QStringLiteral("other month");
+    QString text = parts.join(QStringLiteral(", "));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 void MonthGrid::SetCalborders(const CalendarColors& colors, const Locale& locale) {

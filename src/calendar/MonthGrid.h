@@ -20,6 +20,16 @@ struct TCalCell {
     int Nth = 0;        // its occurrence 1..4 while IsNth
 };
 
+// What a day cell's colours stand for, found by the tests that pick them, so
+// that it holds whatever the colours are (two kinds can share a colour).
+enum class CellEvent { None, Weekly, NthWeekday, Monthly, Yearly, OnceOnly };
+struct CellMeaning {
+    bool day = false;        // the cell shows a day (not the margin, the header or no date)
+    bool shownMonth = false; // the day belongs to the month on display
+    bool today = false;
+    CellEvent event = CellEvent::None; // the kind whose colour the text has
+};
+
 inline constexpr int kGridCols = 8; // the margin column 0, then Sunday .. Saturday
 inline constexpr int kGridRows = 7; // the weekday header row 0, then six weeks
 
@@ -39,6 +49,7 @@ class MonthGrid {
 public:
     TCalCell CalCells[kGridCols][kGridRows];
     QString CellTexts[kGridCols][kGridRows];
+    CellMeaning CellMeanings[kGridCols][kGridRows];
     QPoint TodayCell{0, 0};
     int FirstDayCol = 0;
 
@@ -54,6 +65,16 @@ public:
 // The month's full name as it stands alone, a blank and the year: "March
 // 2024", "marzec 2024" (not "marca", the form inside a date).
 QString monthCaption(TDateTime date, const Locale& locale);
+
+// A day cell as a screen reader names it: the day number, the month's name
+// as it stands inside a date, and the year ("15 March 2024"). Empty for a cell
+// that shows no day.
+QString cellName(const MonthGrid& grid, int col, int row, const Locale& locale);
+
+// What a day cell's colours mean, in words: "Today", the event kind, "other
+// month", joined by commas ("Today, yearly event"); empty for a plain day of
+// the month on display and for a cell that shows no day.
+QString cellDescription(const CellMeaning& meaning);
 
 // Whether a cell date is a day the grid shows with its number and events: every
 // day from 1 January 1 on, the days of January 10000 after December 9999

@@ -1,5 +1,8 @@
 #include "window/CalGrid.h"
 
+#include "window/CalGridAccessible.h"
+
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +17,9 @@
 namespace kalvero {
 
 CalGrid::CalGrid(QWidget* parent)
-    : QWidget(parent), texts_(static_cast<std::size_t>(colCount_ * rowCount_)) {
+    : QWidget(parent), texts_(static_cast<std::size_t>(colCount_ * rowCount_)),
+      accessibleTexts_(texts_.size()) {
+    installCalGridAccessibleFactory();
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Month grid"));
     // Every pixel is painted: the cells and the empty strip beside them.
@@ -48,8 +53,56 @@ QString CalGrid::cellText(int col, int row) const {
 void CalGrid::setCellText(int col, int row, const QString& text) {
     if (!contains(col, row))
         return;
-    texts_[static_cast<std::size_t>(cellIndex(col, row))] = text;
+    QString& stored = texts_[static_cast<std::size_t>(cellIndex(col, row))];
+    const bool renamed =
+        stored != text &&
+        accessibleTexts_[static_cast<std::size_t>(cellIndex(col, row))].name.isNull();
+    stored = text;
     update(cellRect(col, row));
+    if (renamed)
+        announceCell(col, row, QAccessible::NameChanged);
+}
+
+QString CalGrid::cellAccessibleName(int col, int row) const {
+    if (!contains(col, row))
+        return {};
+    const QString& name = accessibleTexts_[static_cast<std::size_t>(cellIndex(col, row))].name;
+    return name.isNull() ? cellText(col, row) : name;
+}
+
+QString CalGrid::cellAccessibleDescription(int col, int row) const {
+    if (!contains(col, row))
+        return {};
+    return accessibleTexts_[static_cast<std::size_t>(cellIndex(col, row))].description;
+}
+
+void CalGrid::setCellAccessibleText(int col, int row, const QString& name,
+                                    const QString& description) {
+    if (!contains(col, row))
+        return;
+    const QString before = cellAccessibleName(col, row);
+    AccessibleText& stored = accessibleTexts_[static_cast<std::size_t>(cellIndex(col, row))];
+    const bool described = stored.description != description;
+    stored.name = name;
+    stored.description = description;
+    if (before != cellAccessibleName(col, row))
+        announceCell(col, row, QAccessible::NameChanged);
+    if (described)
+        announceCell(col, row, QAccessible::DescriptionChanged);
+}
+
+void CalGrid::announceCell(int col, int row, int eventType) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::Event(eventType));
+    event.setChild(cellIndex(col, row));
+    QAccessible::updateAccessibility(&event);
+}
+
+void CalGrid::announceCurrentCell() {
+    if (hasFocus())
+        announceCell(col_, row_, QAccessible::Focus);
+    announceCell(col_, row_, QAccessible::Selection);
 }
 
 void CalGrid::setColor(const QColor& color) {
@@ -79,6 +132,7 @@ void CalGrid::moveCurrent(int col, int row) {
     col_ = col;
     row_ = row;
     update(cellRect(col_, row_));
+    announceCurrentCell();
     emit currentCellChanged(col_, row_);
 }
 
@@ -244,6 +298,15 @@ void CalGrid::keyPressEvent(QKeyEvent* event) {
 void CalGrid::focusInEvent(QFocusEvent* event) {
     update(cellRect(col_, row_));
     QWidget::focusInEvent(event);
+    // The focus moves on from the grid to its current cell once the grid's
+    // own focus has been told.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus())
+                announceCell(col_, row_, QAccessible::Focus);
+        },
+        Qt::QueuedConnection);
 }
 
 void CalGrid::focusOutEvent(QFocusEvent* event) {

@@ -43,6 +43,13 @@ public:
     // Repaints the cell, also when the text does not change.
     void setCellText(int col, int row, const QString& text);
 
+    // What a screen reader says of a cell: its name (the cell's text when it
+    // has none of its own) and what it means. The grid tells the reader when
+    // either changes.
+    QString cellAccessibleName(int col, int row) const;
+    QString cellAccessibleDescription(int col, int row) const;
+    void setCellAccessibleText(int col, int row, const QString& name, const QString& description);
+
     // The fill of the non-fixed cells and of the empty strip, and of row 0.
     QColor color() const { return color_; }
     void setColor(const QColor& color);
@@ -94,6 +101,10 @@ private:
     int pageCols() const;
     int pageRows() const;
     void paintCell(QPainter& painter, int col, int row, const QRect& rect);
+    // Tells a screen reader that the current cell has the focus (while the
+    // grid has it) and is the one selected.
+    void announceCurrentCell();
+    void announceCell(int col, int row, int eventType);
 
     const int colCount_ = 8;
     const int rowCount_ = 7;
@@ -101,6 +112,11 @@ private:
     int colWidth_ = 40;
     int rowHeight_ = 24;
     std::vector<QString> texts_;
+    struct AccessibleText {
+        QString name; // null: the cell's text
+        QString description;
+    };
+    std::vector<AccessibleText> accessibleTexts_;
     QColor color_ = Qt::white;
     QColor fixedColor_ = Qt::white;
     int col_ = 0;

@@ -616,9 +616,15 @@ void TKalveroF::ShowMonth(TDateTime date, TDateTime now) {
 }
 
 void TKalveroF::showMonthCells() {
-    for (int row = 1; row < kGridRows; ++row)
-        for (int col = 1; col < kGridCols; ++col)
+    for (int row = 1; row < kGridRows; ++row) {
+        for (int col = 1; col < kGridCols; ++col) {
             Cal->setCellText(col, row, grid.CellTexts[col][row]);
+            Cal->setCellAccessibleText(col, row, cellName(grid, col, row, locale()),
+                                       cellDescription(grid.CellMeanings[col][row]));
+        }
+    }
+    // A screen reader says the month with the grid's name.
+    Cal->setAccessibleDescription(CalLabel->text());
 }
 
 void TKalveroF::SetCalborders() {

@@ -401,6 +401,79 @@ TEST_F(MonthGridTest, DecemberOf9999RunsOnIntoJanuary10000) {
     }
 }
 
+// What a screen reader hears of a cell: its day and month, and what its
+// colours mean, taken from the tests that pick the colours. All colours are
+// made equal here, so nothing can be read back from a colour.
+TEST_F(MonthGridTest, CellsAreNamedAndTheirColoursSaidInWords) {
+    for (TColor CalendarColors::*c :
+         {&CalendarColors::CalMonthColor, &CalendarColors::CalNoMonthColor,
+          &CalendarColors::WeekEventColor, &CalendarColors::BiEventColor,
+          &CalendarColors::MonthEventColor, &CalendarColors::YearEventColor,
+          &CalendarColors::OnceEventColor, &CalendarColors::CalTodayColor,
+          &CalendarColors::CalBackColor})
+        colors.*c = clBlack;
+    // March 2024; today is Tuesday 12 March.
+    show(EncodeDate(2024, 3, 1),
+         {"3Fri=Club", "Wed=Gym", "29=Rent", "03/12/2024=Dentist", "03/20=Spring", "1Sat=Chess"},
+         EncodeDate(2024, 3, 12) + 0.4);
+    struct Case {
+        Ymd day;
+        const char* name;
+        const char* description;
+    };
+    const Case cases[] = {
+        {{2024, 3, 4}, "4 March 2024", ""},
+        {{2024, 3, 12}, "12 March 2024", "Today, once only event"},
+        {{2024, 3, 13}, "13 March 2024", "Weekly event"},
+        {{2024, 3, 15}, "15 March 2024", "Nth weekday event"},
+        {{2024, 3, 20}, "20 March 2024", "Yearly event"}, // a Wednesday too
+        {{2024, 3, 29}, "29 March 2024", "Monthly event"},
+        {{2024, 3, 2}, "2 March 2024", "Nth weekday event"},
+        {{2024, 3, 30}, "30 March 2024", ""}, // the fifth Saturday
+        {{2024, 2, 25}, "25 February 2024", "Other month"},
+        {{2024, 2, 28}, "28 February 2024", "Weekly event, other month"},
+        {{2024, 2, 29}, "29 February 2024", "Monthly event, other month"},
+        {{2024, 4, 6}, "6 April 2024", "Other month"}, // April's first Saturday
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QPoint> at = cellOf(dateOf(c.day));
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(cellName(grid, at->x(), at->y(), locale), c.name);
+        EXPECT_EQ(cellDescription(grid.CellMeanings[at->x()][at->y()]), c.description);
+    }
+    // The margin and the header show no day.
+    for (const QPoint at : {QPoint(0, 0), QPoint(0, 3), QPoint(4, 0), QPoint(8, 1), QPoint(1, 7)}) {
+        EXPECT_EQ(cellName(grid, at.x(), at.y(), locale), "") << at.x() << "," << at.y();
+        if (at.x() < kGridCols && at.y() < kGridRows) {
+            EXPECT_EQ(cellDescription(grid.CellMeanings[at.x()][at.y()]), "");
+        }
+    }
+    // A later month forgets the former meanings.
+    show(EncodeDate(2024, 5, 1));
+    EXPECT_EQ(cellDescription(grid.CellMeanings[4][3]), ""); // 15 May
+}
+
+TEST_F(MonthGridTest, TheCellBeforeJanuaryOfYearOneHasNoName) {
+    show(EncodeDate(1, 1, 1), {"Sun=Church"}, EncodeDate(1, 1, 1));
+    EXPECT_EQ(cellName(grid, 1, 1, locale), "");
+    EXPECT_EQ(cellDescription(grid.CellMeanings[1][1]), "");
+    EXPECT_EQ(cellName(grid, 2, 1, locale), "1 January 1");
+    EXPECT_EQ(cellDescription(grid.CellMeanings[2][1]), "Today");
+}
+
+// The name uses the month's form inside a date, as the clock does.
+TEST(CellNameTest, UsesTheMonthNameAsItStandsInADate) {
+    Locale polish = Locale::english();
+    polish.longMonthNames[2] = QStringLiteral("marca");
+    polish.standAloneMonthNames[2] = QStringLiteral("marzec");
+    MonthGrid grid;
+    EventTables tables;
+    grid.ShowMonth(EncodeDate(2024, 3, 1), EncodeDate(1990, 1, 1), tables, CalendarColors{},
+                   polish);
+    EXPECT_EQ(cellName(grid, 6, 3, polish), QString::fromUtf8("15 marca 2024"));
+}
+
 TEST(MonthCaptionTest, NamesTheMonthAndYear) {
     const Locale locale = Locale::english();
     EXPECT_EQ(monthCaption(EncodeDate(2024, 3, 31) + 0.5, locale), "March 2024");
