@@ -4,11 +4,14 @@ screen reader does: the table, its cells' names and descriptions, the focused
 cell, and the focus events as the cursor moves.
 
 Run inside the same D-Bus session as the program, on its display:
-    read_grid_atspi.py [--keys "Down Right alt+Next"] [--expect FILE]
-With --expect, compares what it read with FILE and exits 1 on a difference.
+    read_grid_atspi.py [--keys "Down Right alt+Next"] [--check-today]
+With --check-today, checks what a reader must find in a program just started
+in the C locale with "Wed=Gym" as its events, moves the cursor a week from
+today's cell and checks the focus event, and exits 1 on a failed check.
 """
 
 import argparse
+import datetime
 import subprocess
 import sys
 import time
@@ -80,7 +83,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", default="Kalvero")
     parser.add_argument("--keys", default="")
-    parser.add_argument("--expect")
+    parser.add_argument("--check-today", action="store_true")
     parser.add_argument("--timeout", type=float, default=20)
     args = parser.parse_args()
 
@@ -99,6 +102,10 @@ def main():
         return 2
 
     lines = dump(table)
+    failures = []
+    if args.check_today:
+        failures, keys_for_check, expected_focus = check_start(table)
+        args.keys = keys_for_check
 
     # The focus events a reader hears as the keys move the cursor.
     heard = []
@@ -136,13 +143,58 @@ def main():
     lines.extend(heard)
 
     print("\n".join(lines))
-    if args.expect:
-        with open(args.expect, encoding="utf-8") as f:
-            expected = f.read().splitlines()
-        if expected != lines:
-            print("differs from %s" % args.expect, file=sys.stderr)
-            return 1
-    return 0
+    if args.check_today:
+        focused = [h for h in heard if h.startswith("focus: ")]
+        if not focused or not focused[-1].startswith("focus: " + expected_focus + " |"):
+            failures.append("no focus event for %s after %s" % (expected_focus, args.keys))
+    for failure in failures:
+        print("FAILED: " + failure)
+    return 1 if failures else 0
+
+
+def day_name(day):
+    return "%d %s %d" % (day.day, day.strftime("%B"), day.year)
+
+
+def check_start(table):
+    """What a program started today must show; returns the failures, the key
+    that moves the cursor a week on (or back in the last row) and the name of
+    the cell it reaches."""
+    failures = []
+    today = datetime.date.today()
+    rows = Atspi.Table.get_n_rows(table)
+    cols = Atspi.Table.get_n_columns(table)
+    if (rows, cols) != (6, 8):
+        failures.append("table of %d rows and %d columns" % (rows, cols))
+        return failures, "", ""
+    headers = [Atspi.Table.get_column_header(table, c) for c in range(cols)]
+    names = [h.get_name() if h else None for h in headers]
+    if names != ["", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]:
+        failures.append("column headers %s" % names)
+    focused = []
+    for r in range(rows):
+        for c in range(cols):
+            cell = Atspi.Table.get_accessible_at(table, r, c)
+            name, description = cell.get_name(), cell.get_description()
+            if "focused" in states(cell):
+                focused.append((r, c, cell))
+            if c == 0:
+                if name:
+                    failures.append("margin cell %d named %s" % (r, name))
+                continue
+            if c == 4 and "Weekly event" not in description:
+                failures.append("Wednesday %s described as %r" % (name, description))
+    if len(focused) != 1:
+        failures.append("%d focused cells" % len(focused))
+        return failures, "", ""
+    r, c, cell = focused[0]
+    if cell.get_name() != day_name(today) or not cell.get_description().startswith("Today"):
+        failures.append("focused cell %s" % describe(cell))
+    if "selected" not in states(cell):
+        failures.append("focused cell not selected")
+    if r < rows - 1:
+        return failures, "Down", day_name(today + datetime.timedelta(days=7))
+    return failures, "Up", day_name(today - datetime.timedelta(days=7))
 
 
 if __name__ == "__main__":
