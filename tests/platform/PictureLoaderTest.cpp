@@ -1,5 +1,6 @@
 #include "platform/picture/PictureLoader.h"
 #include "platform/Exceptions.h"
+#include "platform/picture/MetafileHelper.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,6 +19,11 @@
 #include <ostream>
 #include <random>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <jerror.h>
 #include <jpeglib.h>
 
@@ -26,6 +32,20 @@ using kalvero::test::Bytes;
 using kalvero::test::gif;
 
 namespace {
+
+// Sets the helper's limits for one test and puts back those the test main
+// set (the helper built here).
+class HelperLimitsFor {
+public:
+    HelperLimitsFor() : saved_(pictures::helperLimits()), limits_(saved_) {}
+    ~HelperLimitsFor() { pictures::setHelperLimits(saved_); }
+    pictures::HelperLimits* operator->() { return &limits_; }
+    void apply() const { pictures::setHelperLimits(limits_); }
+
+private:
+    pictures::HelperLimits saved_;
+    pictures::HelperLimits limits_;
+};
 
 // ---- Fixtures, built as bytes at run time --------------------------------
 
@@ -526,7 +546,9 @@ void expectKindsMessageOrPicture(PictureKind kind, const QByteArray& data, const
     }
 }
 
-// Each file's changed copies come in three parts of 100, run side by side.
+// Each file's changed copies come in three parts of 100, run side by side:
+// each metafile that passes the structure checks is drawn in a helper
+// process, and large damaged ones take libwmf a while.
 constexpr int kDamagedParts = 3;
 constexpr int kRoundsPerPart = 100;
 
@@ -534,6 +556,10 @@ class DamagedFiles : public ::testing::TestWithParam<std::tuple<GoodFile, int>> 
 
 TEST_P(DamagedFiles, NeverEscapeTheirKindsMessage) {
     const auto& [file, part] = GetParam();
+    // A damaged metafile that keeps libwmf busy ends at this limit.
+    HelperLimitsFor limits;
+    limits->timeoutMs = 200;
+    limits.apply();
     const QByteArray data = file.bytes();
     const PictureKind kind = pictureKindOf(QString::fromLatin1(file.fileName));
     if (part == 0) {
@@ -557,6 +583,108 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DamagedFiles,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+// ---- Metafiles drawn in the helper process --------------------------------
+
+// Files that crashed the program, read the heap past their end or kept it
+// busy for minutes when the drawing libraries ran inside it: each gives the
+// metafile message, and the next picture loads as before.
+struct BrokeTheDrawing {
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const BrokeTheDrawing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MetafilesThatBrokeTheDrawing : public PictureFiles,
+                                     public ::testing::WithParamInterface<BrokeTheDrawing> {};
+
+TEST_P(MetafilesThatBrokeTheDrawing, GiveTheMetafileMessageAndTheNextPictureLoads) {
+    const QString file = QStringLiteral(KALVERO_TEST_DATA "/pictures/") + GetParam().file;
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(failureOf([&] { loadPicture(file); }), "Metafile is not valid");
+    EXPECT_EQ(loadPicture(write("next.wmf", wmf(64, 32))).size(), QSize(64, 32));
+    EXPECT_EQ(loadPicture(write("next.emf", emf(96, 48))).size(), QSize(96, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MetafilesThatBrokeTheDrawing,
+                         ::testing::Values(BrokeTheDrawing{"WmfTextCrash", "wmf-text-segv.wmf"},
+                                           BrokeTheDrawing{"WmfWidePenHang", "min-wmf-hang.wmf"},
+                                           BrokeTheDrawing{"EmfHeaderDescriptionOverread",
+                                                           "emf-header-description-overread.emf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The confined helper still reaches the fonts: the text file above, whole,
+// draws its text in dark blue on white.
+TEST_F(PictureFiles, TheHelperDrawsText) {
+    const Picture picture = loadPicture(QStringLiteral(KALVERO_TEST_DATA "/pictures/text.wmf"));
+    ASSERT_EQ(picture.size(), QSize(64, 48));
+    int dark = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x)
+            dark += qGray(picture.image().pixel(x, y)) < 128 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 100);
+}
+
+// A helper that is missing, runs out of time or memory, or hands back no
+// picture: the metafile message, whatever the file.
+TEST_F(PictureFiles, EveryHelperFailureIsTheMetafileMessage) {
+    const QString good = write("good.emf", emf(96, 48));
+    const QString goodWmf = write("good.wmf", wmf(64, 32));
+    const struct {
+        const char* what;
+        std::function<void(pictures::HelperLimits&)> set;
+    } cases[] = {
+        {"missing", [](auto& l) { l.program = QStringLiteral("/nonexistent/Kalvero7-metafile"); }},
+        {"not a helper", [](auto& l) { l.program = QStringLiteral("/bin/true"); }},
+        {"out of time", [](auto& l) { l.timeoutMs = 1; }},
+        {"out of memory", [](auto& l) { l.addressSpace = qint64(8) * 1024 * 1024; }},
+    };
+    for (const auto& c : cases) {
+        HelperLimitsFor limits;
+        c.set(*limits.operator->());
+        limits.apply();
+        EXPECT_EQ(failureOf([&] { loadPicture(good); }), "Metafile is not valid") << c.what;
+        EXPECT_EQ(failureOf([&] { loadPicture(goodWmf); }), "Metafile is not valid") << c.what;
+    }
+    EXPECT_EQ(loadPicture(good).size(), QSize(96, 48));
+}
+
+// The helper's confinement, tried in a child process of the test: what the
+// drawing needs from the system can be read; the user's files cannot be
+// read, and no file can be written.
+TEST_F(PictureFiles, TheConfinedHelperReadsOnlyTheSystemsFilesAndWritesNone) {
+    const QString mine = write("mine.txt", "the user's own");
+    const QByteArray minePath = mine.toLocal8Bit();
+    const QByteArray newPath = path("new.txt").toLocal8Bit();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!pictures::confineHelper())
+            ::_exit(77);
+        int failures = 0;
+        const int system = ::open("/usr/share", O_RDONLY | O_DIRECTORY);
+        if (system < 0)
+            failures |= 1;
+        const int own = ::open(minePath.constData(), O_RDONLY);
+        if (own >= 0 || errno != EACCES)
+            failures |= 2;
+        const int created = ::open(newPath.constData(), O_WRONLY | O_CREAT, 0600);
+        if (created >= 0)
+            failures |= 4;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "the kernel has no Landlock";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: system unreadable, 2: own file read, 4: file made";
+    EXPECT_FALSE(QFile::exists(path("new.txt")));
+}
 
 // ---- Animation ------------------------------------------------------------
 

@@ -1,3 +1,5 @@
+#include "platform/picture/MetafileHelper.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
+    // Tests run from their own folders: metafiles go to the helper built here.
+    kalvero::pictures::HelperLimits limits;
+    limits.program = QStringLiteral(KALVERO_METAFILE_HELPER);
+    kalvero::pictures::setHelperLimits(limits);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

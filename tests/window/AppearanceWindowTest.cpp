@@ -359,6 +359,33 @@ TEST_F(MonthPictures, SetImageFilesThePictureUnderTheSelectedDaysMonthAndShowsIt
     EXPECT_TRUE(dialogs.openDialogs[0].picturePreview);
 }
 
+// Metafiles that crashed or hung the drawing libraries, as the picture of
+// the month shown at start-up and through Set Image: each gives the metafile
+// message, the picture shown stays, and the window goes on.
+TEST_F(MonthPictures, MetafilesThatBrokeTheDrawingGiveTheirMessageAndTheWindowGoesOn) {
+    for (const char* name :
+         {"wmf-text-segv.wmf", "min-wmf-hang.wmf", "emf-header-description-overread.emf"}) {
+        const QString file = QStringLiteral(KALVERO_TEST_DATA "/pictures/") + QLatin1String(name);
+        dialogs.errors.clear();
+        writeFile(u"Kalvero7.ini"_qs, "[MonthImages]\r\n3=" + file.toUtf8() + "\r\n");
+        TKalveroF& w = start();
+        EXPECT_EQ(dialogs.errors, QStringList{u"Metafile is not valid"_qs}) << name;
+        EXPECT_TRUE(w.Image1->picture().isNull()) << name;
+
+        dialogs.errors.clear();
+        dialogs.nextFileName = picture(u"march.bmp"_qs, {11, 5});
+        w.Image2->trigger();
+        dialogs.nextFileName = file;
+        w.Image2->trigger();
+        EXPECT_EQ(dialogs.errors, QStringList{u"Metafile is not valid"_qs}) << name;
+        EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5)) << name;
+        EXPECT_EQ(w.MonthImageFiles[3], file) << name;
+
+        w.ShowMonth(EncodeDate(2024, 4, 1));
+        EXPECT_EQ(w.CalLabel->text(), QStringLiteral("April 2024")) << name;
+    }
+}
+
 TEST_F(MonthPictures, ExtensionInCapitalsLoads) {
     if (!QImageWriter::supportedImageFormats().contains("jpeg"))
         GTEST_SKIP() << "Qt has no JPEG writer here to make the picture";

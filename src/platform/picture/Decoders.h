@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QtEndian>
 
 #include <optional>
@@ -69,7 +70,17 @@ std::optional<BitmapLayout> bitmapLayout(const QByteArray& data, qsizetype at, q
 QImage decodeJpeg(const QByteArray& data);
 // Raises the JPEG error for a picture too large to load.
 [[noreturn]] void raiseJpegTooLarge();
-QImage decodeEnhancedMetafile(const QByteArray& data);
-QImage decodeMetafile(const QByteArray& data);
+
+// The structure checks that stand before a metafile is drawn: a header, whole
+// records up to the end record, whole bitmaps inside the records that carry
+// one. They keep the drawing libraries from most damaged files; what gets
+// past them is drawn in the helper process (MetafileHelper.h).
+//
+// The enhanced metafile's size in screen pixels; raises the metafile message
+// for a file that is not well formed or too large.
+QSize enhancedMetafileSize(const QByteArray& data);
+// Raises the metafile message for a metafile that is not well formed; returns
+// the number of its records.
+qsizetype metafileRecordCount(const QByteArray& data);
 
 } // namespace kalvero::pictures

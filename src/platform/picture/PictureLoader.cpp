@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/picture/Decoders.h"
+#include "platform/picture/MetafileHelper.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -190,10 +191,18 @@ Picture decodePicture(PictureKind kind, const QByteArray& data) {
     switch (kind) {
     case PictureKind::Jpeg:
         return Picture::still(kind, pictures::decodeJpeg(data));
-    case PictureKind::EnhancedMetafile:
-        return Picture::still(kind, pictures::decodeEnhancedMetafile(data));
+    // Metafiles are checked here and drawn in the helper process, where a
+    // fault of the drawing libraries cannot reach the program.
+    case PictureKind::EnhancedMetafile: {
+        const QSize size = pictures::enhancedMetafileSize(data);
+        QImage image = pictures::drawInHelper(kind, data);
+        if (image.size() != size)
+            pictures::raiseInvalidMetafile();
+        return Picture::still(kind, std::move(image));
+    }
     case PictureKind::Metafile:
-        return Picture::still(kind, pictures::decodeMetafile(data));
+        pictures::metafileRecordCount(data);
+        return Picture::still(kind, pictures::drawInHelper(kind, data));
     case PictureKind::Gif:
     case PictureKind::Bitmap:
     case PictureKind::Icon:
