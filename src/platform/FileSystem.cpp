@@ -322,12 +322,17 @@ void writeLinked(const Target& target, const QString& path, const QByteArray& da
 } // namespace
 
 bool LocalFileSystem::exists(const QString& path) const {
-    if (isRegularFile(path))
+    if (path.isEmpty())
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // Something that cannot even be looked at (a folder without search
+    // permission, a loop of links) is there all the same: its read reports it.
+    if (::stat(name.constData(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
         return true;
     // A save killed while it created the file leaves only its temporary file.
-    if (!path.isEmpty())
-        clearLeftovers(targetOf(path));
-    return false;
+    clearLeftovers(targetOf(path));
+    return ::stat(name.constData(), &st) == 0;
 }
 
 QByteArray LocalFileSystem::read(const QString& path) const {

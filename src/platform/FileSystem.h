@@ -10,9 +10,11 @@ namespace kalvero {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    // Whether `path` names a regular file (after following links).
+    // Whether anything is at `path` (after following links): a missing file
+    // is skipped, while a folder, FIFO or device there is reported by read().
     virtual bool exists(const QString& path) const = 0;
-    // Raises EFOpenError when the file is not a regular file or cannot be read.
+    // Raises EFOpenError when the file is not a regular file or cannot be
+    // read; a FIFO or device is refused without waiting on it or reading it.
     virtual QByteArray read(const QString& path) const = 0;
     // Replaces the file whole or not at all; on any failure the file keeps
     // its old bytes. A file without its owner's write permission is not

@@ -34,6 +34,12 @@ public:
     IniFile(QString path, FileSystem& files);
 
     const QString& fileName() const { return path_; }
+    // Whether the file is there but could not be read (a folder, a FIFO, a
+    // device, no permission): reads give their defaults, writes raise.
+    bool unreadable() const {
+        load();
+        return unreadable_;
+    }
 
     // The value of the key, or `defaultValue` when the key, its section or
     // the file is missing.

@@ -4,6 +4,7 @@
 #include "ColorBox.h"
 #include "ColorConvert.h"
 #include "platform/Convert.h"
+#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -81,6 +82,10 @@ void TKalveroF::LoadSettings() {
     setLegendColor(goBi, colors.BiEventColor);
     Cal->setColor(toQColor(colors.CalBackColor, palette()));
     Cal->setFixedColor(Cal->color());
+    // Settings that are there but could not be read are reported once every
+    // default stands.
+    if (ini.unreadable())
+        throw EFOpenError(IniName);
 }
 
 void TKalveroF::SaveSettings() {

@@ -122,7 +122,7 @@ TEST_F(FileSystemTest, AMissingFolderCannotBeWrittenInto) {
 TEST_F(FileSystemTest, AFolderIsNeitherReplacedNorRead) {
     const QString folder = path(u"Kalvero.txt"_qs);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"Kalvero.txt"_qs));
-    EXPECT_FALSE(fs.exists(folder));
+    EXPECT_TRUE(fs.exists(folder)); // there, so the read reports it
     EXPECT_EQ(messageOf<EFCreateError>([&] { fs.writeWhole(folder, "data"); }),
               u"Cannot create file "_qs + folder);
     EXPECT_TRUE(QFileInfo(folder).isDir());
@@ -136,6 +136,14 @@ TEST_F(FileSystemTest, ReadingAMissingFileRaises) {
     EXPECT_FALSE(fs.exists(QString()));
     EXPECT_EQ(messageOf<EFOpenError>([&] { fs.read(file); }), u"Cannot open file "_qs + file);
     EXPECT_TRUE(entries().isEmpty());
+    // Missing too: a link to nothing, and a name below a file.
+    ASSERT_TRUE(QFile::link(path(u"gone.txt"_qs), path(u"link"_qs)));
+    put(path(u"Kalvero.txt"_qs), "text");
+    for (const QString& missing : {path(u"link"_qs), path(u"Kalvero.txt/inner"_qs)}) {
+        EXPECT_FALSE(fs.exists(missing)) << missing.toStdString();
+        EXPECT_EQ(messageOf<EFOpenError>([&] { fs.read(missing); }),
+                  u"Cannot open file "_qs + missing);
+    }
 }
 
 // A file reached through a link is replaced where it lies; the link stays.
@@ -398,7 +406,7 @@ TEST_F(FileSystemTest, ASaveKilledAtAnyMomentLeavesOldOrNewWhole) {
     }
 }
 
-TEST_F(FileSystemTest, OnlyRegularFilesExistReadOrAreReplaced) {
+TEST_F(FileSystemTest, OnlyRegularFilesAreReadOrReplaced) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"fifo"_qs)).constData(), 0600), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder"_qs));
     for (const char* target : {"fifo", "folder"})
@@ -411,7 +419,7 @@ TEST_F(FileSystemTest, OnlyRegularFilesExistReadOrAreReplaced) {
     const QStringList before = entries();
     for (const QString& device : devices) {
         SCOPED_TRACE(device.toStdString());
-        EXPECT_FALSE(fs.exists(device));
+        EXPECT_TRUE(fs.exists(device)); // not missing: its read gives the message
         EXPECT_EQ(messageOf<EFOpenError>([&] { fs.read(device); }),
                   u"Cannot open file "_qs + device);
         if (!device.startsWith(u"/dev/"_qs)) {

@@ -45,6 +45,72 @@ inline std::vector<SpecialFile> makeSpecialFiles(const QString& folder) {
     };
 }
 
+// The kinds of things that can stand where the program expects a file.
+enum class SpecialKind { Fifo, Zero, Folder, LinkToFifo, LinkToZero, LinkToFolder };
+
+inline const char* nameOf(SpecialKind kind) {
+    switch (kind) {
+    case SpecialKind::Fifo:
+        return "FIFO";
+    case SpecialKind::Zero:
+        return "/dev/zero";
+    case SpecialKind::Folder:
+        return "folder";
+    case SpecialKind::LinkToFifo:
+        return "link to a FIFO";
+    case SpecialKind::LinkToZero:
+        return "link to /dev/zero";
+    case SpecialKind::LinkToFolder:
+        return "link to a folder";
+    }
+    return "?";
+}
+
+constexpr SpecialKind kSpecialKinds[] = {SpecialKind::Fifo,       SpecialKind::Zero,
+                                         SpecialKind::Folder,     SpecialKind::LinkToFifo,
+                                         SpecialKind::LinkToZero, SpecialKind::LinkToFolder};
+
+// Puts a thing of `kind` at `path`, so that a file of a fixed name can be one.
+// /dev/zero is a device node of the same numbers, or a link to it where the
+// process may not make device nodes. Links point at "<path>-target".
+inline void placeSpecialFile(SpecialKind kind, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const QString target = path + QStringLiteral("-target");
+    const QByteArray targetName = QFile::encodeName(target);
+    switch (kind) {
+    case SpecialKind::Fifo:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        return;
+    case SpecialKind::Zero: {
+        struct stat zero {};
+        ASSERT_EQ(::stat("/dev/zero", &zero), 0);
+        if (::mknod(name.constData(), S_IFCHR | 0666, zero.st_rdev) != 0)
+            ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        return;
+    }
+    case SpecialKind::Folder:
+        ASSERT_TRUE(QDir().mkpath(path));
+        return;
+    case SpecialKind::LinkToFifo:
+        ASSERT_EQ(::mkfifo(targetName.constData(), 0600), 0);
+        ASSERT_EQ(::symlink(targetName.constData(), name.constData()), 0);
+        return;
+    case SpecialKind::LinkToZero:
+        ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        return;
+    case SpecialKind::LinkToFolder:
+        ASSERT_TRUE(QDir().mkpath(target));
+        ASSERT_EQ(::symlink(targetName.constData(), name.constData()), 0);
+        return;
+    }
+}
+
+// The file type at `path`, links followed: S_IFIFO, S_IFCHR, S_IFDIR...
+inline mode_t fileTypeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
 // The process's resident memory in bytes.
 inline qint64 residentBytes() {
     std::ifstream statm("/proc/self/statm");

@@ -159,7 +159,7 @@ protected:
         services.clock = systemClock ? systemClock : &clock;
         services.files = &files;
         services.dialogs = &dialogs;
-        services.help = &help;
+        services.help = helpSystem ? helpSystem : &help;
         services.player = player;
         services.launcher = launcher;
         services.locale = locale;
@@ -176,6 +176,7 @@ protected:
     MediaPlayer* player = nullptr;
     ProcessLauncher* launcher = nullptr;
     const Clock* systemClock = nullptr; // in place of the fixed clock
+    HelpSystem* helpSystem = nullptr;   // in place of the recorder
     Locale locale = Locale::english();
     std::unique_ptr<TKalveroF> window;
 };

@@ -1,6 +1,7 @@
 #include "platform/picture/PictureLoader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/RegularFile.h"
 #include "platform/picture/Decoders.h"
 #include "platform/picture/MetafileHelper.h"
 
@@ -213,15 +214,14 @@ Picture decodePicture(PictureKind kind, const QByteArray& data) {
 
 Picture loadPicture(const QString& path) {
     const PictureKind kind = pictureKindOf(path);
-    QFile file(path);
-    // Only plain files: a device or a pipe would block or never end.
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    const QByteArray data = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(path);
-    if (data.size() > kMaxFileSize)
+    // Opened without blocking and only as a regular file: a device or a FIFO
+    // would block or never end. A file above the limit is refused unread.
+    RegularFile file(path, kMaxFileSize);
+    if (file.refusal() == FileRefusal::TooLarge)
         raiseInvalid(kind);
+    QByteArray data;
+    if (!file.isOpen() || !file.readAll(data))
+        throw EFOpenError(path);
     return decodePicture(kind, data);
 }
 
