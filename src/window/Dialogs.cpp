@@ -6,11 +6,13 @@
 #include <QBoxLayout>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -56,6 +58,28 @@ void addPicturePreview(QFileDialog& box) {
             // Not a picture we can read: no preview.
         }
     });
+}
+
+// Puts the last file name into the dialog. Qt's dialog cannot show a folder
+// that does not exist and would offer such a name inside the folder it shows
+// instead, without its leading "/": the name is offered whole, as it was
+// entered, in the nearest folder above it that exists.
+void offerFileName(QFileDialog& box, const QString& fileName) {
+    const QFileInfo info(fileName);
+    auto* edit = box.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (info.isRelative() || info.absoluteDir().exists() || !edit) {
+        box.selectFile(fileName);
+        return;
+    }
+    QString folder = info.absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    box.setDirectory(folder);
+    edit->setText(fileName);
 }
 
 // `font` with what the user changed in the chooser, which opened showing
@@ -137,7 +161,7 @@ bool QtDialogs::executeOpenDialog(OpenDialogState& dialog) {
     if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size())
         box.selectNameFilter(filters[dialog.filterIndex - 1]);
     if (!dialog.fileName.isEmpty())
-        box.selectFile(dialog.fileName);
+        offerFileName(box, dialog.fileName);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.fileName = box.selectedFiles().first();
