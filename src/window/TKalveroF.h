@@ -258,6 +258,7 @@ public:
     // as that system colour only while the user has confirmed no colour.
     TColor storedDayFontColor = clBlack;
     TColor storedDayBackColor = clWhite;
+    void applyStoredBounds(const Settings& s);
     // A legend button's command: the kind's colour from the selected swatch,
     // on the button and in the settings file at once.
     void legendButtonClick(QToolButton* button, TColor& variable, const QString& key);

@@ -10,8 +10,11 @@
 #include "platform/Paths.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -82,10 +85,34 @@ void TKalveroF::LoadSettings() {
     setLegendColor(goBi, colors.BiEventColor);
     Cal->setColor(toQColor(colors.CalBackColor, palette()));
     Cal->setFixedColor(Cal->color());
+    applyStoredBounds(s);
     // Settings that are there but could not be read are reported once every
     // default stands.
     if (ini.unreadable())
         throw EFOpenError(IniName);
+}
+
+// A stored size is applied as far as the screen and the layout allow: no
+// larger than the screen the window goes to (a larger window cannot be
+// handled there, and its picture alone takes gigabytes), and no smaller than
+// the layout's smallest. The window system places a window by its frame
+// only while the window's size is its own: a size that Qt raised when the
+// window first shows would place it by its inside instead, the frame's
+// width and title above and left of where it was stored. So the size is
+// settled here, once the panels have their sizes, and the position set
+// after it. The close stores what the window then really has.
+void TKalveroF::applyStoredBounds(const Settings& s) {
+    for (QWidget* w : {centralWidget(), static_cast<QWidget*>(this)})
+        if (QLayout* l = w ? w->layout() : nullptr)
+            l->activate();
+    QSize size(s.Width, s.Height);
+    QScreen* screen = QGuiApplication::screenAt(QPoint(s.Left, s.Top));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(minimumSize()));
+    move(s.Left, s.Top);
 }
 
 void TKalveroF::SaveSettings() {

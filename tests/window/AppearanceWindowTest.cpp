@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -493,6 +494,22 @@ TEST_F(PanelSwitches, AStoredWidthBelowTheSmallestIsStoredAsTheWindowHasIt) {
     EXPECT_EQ(w.width(), smallest);
     ASSERT_TRUE(w.FormClose());
     EXPECT_TRUE(readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(smallest)));
+}
+
+// A stored size above the screen gives a window as large as the screen, and
+// the close stores the size the window really has.
+TEST_F(PanelSwitches, AStoredSizeAboveTheScreenIsHeldToTheScreen) {
+    writeFile(u"Kalvero7.ini"_qs, "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=30000\r\nHeight=30000\r\n");
+    TKalveroF& w = shown();
+    const QSize screen = w.screen()->availableGeometry().size();
+    ASSERT_LT(screen.width(), 30000);
+    EXPECT_EQ(w.size(), screen);
+    ASSERT_TRUE(w.FormClose());
+    const QByteArray file = readFile(u"Kalvero7.ini"_qs);
+    EXPECT_TRUE(file.contains("Width=" + QByteArray::number(screen.width()) + "\r\n"))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("Height=" + QByteArray::number(screen.height()) + "\r\n"))
+        << file.toStdString();
 }
 
 // The window's width here is its client width, as Qt measures a window.
