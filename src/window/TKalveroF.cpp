@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTimer>
@@ -213,6 +214,16 @@ void TKalveroF::buildToolBar() {
     connect(goSettings, &QToolButton::clicked, goSettings, &QToolButton::showMenu);
     goSettings->installEventFilter(this);
     ToolBar1->addWidget(goSettings);
+    // F10, the key of a menu bar, drops the menu down from anywhere in the
+    // window, also when a narrow window has moved the button out of sight.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    menuKey->setObjectName(QStringLiteral("settingsKey"));
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (goSettings->isVisible())
+            goSettings->showMenu();
+        else
+            settings->exec(ToolBar1->mapToGlobal(QPoint(0, ToolBar1->height())));
+    });
     separator("ToolButton4");
     goStop = button("goStop", hint("Stop Playing Message"), 14, QKeySequence(Qt::Key_MediaStop));
     separator("ToolButton11");

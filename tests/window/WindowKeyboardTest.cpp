@@ -135,6 +135,44 @@ TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// F10 drops the settings menu down wherever the focus is, also when the
+// window is too narrow to show the settings button.
+TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
+    TKalveroF& w = shown();
+    auto* settingsMenu = w.findChild<QMenu*>(u"settings"_qs);
+    auto* legend = w.findChild<QWidget*>(u"LegendPanel"_qs);
+    auto* button = w.findChild<QToolButton*>(u"goSettings"_qs);
+    ASSERT_TRUE(settingsMenu && legend && button);
+    for (const int width : {0, 200}) {
+        SCOPED_TRACE(width);
+        if (width) {
+            // Pictures off lets the window be as narrow as that.
+            w.findChild<QAction*>(u"Display1"_qs)->trigger();
+            w.resize(width, w.height());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(button->isVisible()) << w.width();
+        }
+        for (const char* target : {"Cal", "ydate"}) {
+            SCOPED_TRACE(target);
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            auto* start = w.findChild<QWidget*>(QString::fromLatin1(target));
+            start->setFocus();
+            const bool before = legend->isVisible();
+            bool opened = false;
+            QTimer::singleShot(0, &w, [&] {
+                opened = settingsMenu->isVisible();
+                QTest::keyClick(settingsMenu, Qt::Key_L);
+            });
+            QTest::keyClick(start, Qt::Key_F10);
+            EXPECT_TRUE(opened);
+            EXPECT_EQ(legend->isVisible(), !before);
+        }
+    }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 // A focused toolbar button runs its command on Space; the shortcuts run them
 // from wherever the focus is.
 TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
