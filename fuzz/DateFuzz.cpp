@@ -6,6 +6,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Locale.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -62,8 +63,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(e.message() == QStringLiteral("'%1' is not a valid date").arg(text));
     }
 
-    // Any format: it must not fail, and a format without letters is kept.
+    // The day written in the other forms the reader takes reads back as the
+    // day: one-digit fields, a two-digit year near "today", no year at all.
+    for (const char16_t* format : {u"m/d/yyyy", u"mm/dd/yy", u" m / d ", u"m/dd"})
+        check(StrToDate(FormatDateTime(format, day, locale), locale, day) == std::trunc(day));
+    const YearMonthDay ymd = DecodeDate(day);
+    check(EncodeDate(ymd.year, ymd.month, ymd.day) == std::trunc(day));
+    const auto padded = [](int value, int width) {
+        return QString::number(value).rightJustified(width, u'0');
+    };
+    check(FormatDateTime(u"yyyy/mm/dd", day, locale) ==
+          padded(ymd.year, 4) + locale.dateSeparator + padded(ymd.month, 2) + locale.dateSeparator +
+              padded(ymd.day, 2));
+
+    // Any format is written without failing; one without field letters,
+    // quotes or separators is copied as it is.
     const QString formatted = FormatDateTime(text, day, locale);
-    (void)formatted;
+    static const QRegularExpression special(QStringLiteral("[dmyhnsDMYHNS'\"/:]"));
+    if (!text.contains(special))
+        check(formatted == text);
     return 0;
 }
