@@ -391,6 +391,12 @@ QString text(const char* message) {
     return QString::fromLatin1(message);
 }
 
+QString tooLarge(int width, int height) {
+    return QStringLiteral("The picture is too large to show (%1 x %2 pixels)")
+        .arg(width)
+        .arg(height);
+}
+
 const std::vector<FailureCase>& failureCases() {
     static const auto gifNotValid = [] { return text("GIF image is not valid"); };
     static const auto bitmapNotValid = [] { return text("Bitmap image is not valid"); };
@@ -408,7 +414,10 @@ const std::vector<FailureCase>& failureCases() {
         {"GifCutInSecondFrame", "a.gif", [] { return twoFrames().chopped(5); }, gifNotValid},
         {"GifHeaderOnly", "a.gif", [] { return twoFrames().left(13); }, gifNotValid},
         {"GifHugeScreen", "a.gif",
-         [] { return patched16(patched16(gif({1}), 6, 30000), 8, 30000); }, gifNotValid},
+         [] { return patched16(patched16(gif({1}), 6, 30000), 8, 30000); },
+         [] { return tooLarge(30000, 30000); }},
+        {"GifWiderThanAnySide", "a.gif", [] { return patched16(gif({1}), 6, 40000); },
+         [] { return tooLarge(40000, 4); }},
         {"GifHoldingABitmap", "a.gif", bitmap, gifNotValid},
         {"JpegEmpty", "a.jpg", [] { return QByteArray(); },
          [] { return jpegError(JERR_INPUT_EMPTY); }},
@@ -418,15 +427,21 @@ const std::vector<FailureCase>& failureCases() {
         {"JpegCutInScan", "a.jpg", [] { return jpeg().chopped(4); },
          [] { return jpegError(JWRN_JPEG_EOF); }},
         {"JpegHugeDimensions", "a.jpg", [] { return withJpegSize(jpeg(), 60000, 60000); },
-         [] { return jpegError(JERR_IMAGE_TOO_BIG); }},
+         [] { return tooLarge(60000, 60000); }},
         {"JpegTooManyPixels", "a.jpg", [] { return withJpegSize(jpeg(), 16000, 16000); },
-         [] { return jpegError(JERR_IMAGE_TOO_BIG); }},
+         [] { return tooLarge(16000, 16000); }},
         {"BitmapEmpty", "a.bmp", [] { return QByteArray(); }, bitmapNotValid},
         {"BitmapGarbage", "a.bmp", [] { return kGarbage; }, bitmapNotValid},
         {"BitmapHeaderOnly", "a.bmp", [] { return bitmap().left(40); }, bitmapNotValid},
         {"BitmapCutInLastRow", "a.bmp", [] { return bitmap().chopped(1); }, bitmapNotValid},
         {"BitmapHugeDimensions", "a.bmp",
-         [] { return patched32(patched32(bitmap(), 18, 100000), 22, 100000); }, bitmapNotValid},
+         [] { return patched32(patched32(bitmap(), 18, 100000), 22, 100000); },
+         [] { return tooLarge(100000, 100000); }},
+        {"BitmapTooManyPixels", "a.bmp",
+         [] { return patched32(patched32(bitmap(), 18, 10000), 22, 10000); },
+         [] { return tooLarge(10000, 10000); }},
+        {"BitmapNegativeWidth", "a.bmp", [] { return patched32(bitmap(), 18, -24); },
+         bitmapNotValid},
         {"BitmapHoldingAJpeg", "a.bmp", jpeg, bitmapNotValid},
         {"IconEmpty", "a.ico", [] { return QByteArray(); }, iconNotValid},
         {"IconGarbage", "a.ico", [] { return kGarbage; }, iconNotValid},
@@ -436,7 +451,7 @@ const std::vector<FailureCase>& failureCases() {
         {"EmfWithoutEndRecord", "a.emf", [] { return emf(96, 48).chopped(20); }, metafileNotValid},
         {"EmfCutInRecord", "a.emf", [] { return emf(96, 48).chopped(30); }, metafileNotValid},
         {"EmfHugeFrame", "a.emf", [] { return emf(96, 48, 10'000'000, 10'000'000); },
-         metafileNotValid},
+         [] { return tooLarge(377953, 377953); }},
         {"EmfRecordPastEnd", "a.emf", [] { return patched32(emf(96, 48), 88 + 4, 4000); },
          metafileNotValid},
         // A 12-byte record retyped as a bit block transfer, which needs 100.
@@ -446,7 +461,8 @@ const std::vector<FailureCase>& failureCases() {
         {"WmfGarbage", "a.wmf", [] { return kGarbage; }, metafileNotValid},
         {"WmfWithoutEndRecord", "a.wmf", [] { return wmf(64, 32).chopped(6); }, metafileNotValid},
         {"WmfPlaceableHeaderOnly", "a.wmf", [] { return wmf(64, 32).left(22); }, metafileNotValid},
-        {"WmfHugeExtent", "a.wmf", [] { return wmf(32000, 32000, 1); }, metafileNotValid},
+        {"WmfHugeExtent", "a.wmf", [] { return wmf(32000, 32000, 1); },
+         [] { return tooLarge(3072000, 3072000); }},
         // The brush record retyped as a bitmap brush: its "bitmap" is the next records.
         {"WmfShortBitmapRecord", "a.wmf",
          [] { return patched16(wmf(64, 32), kWmfThirdRecord + 4, 0x0142); }, metafileNotValid},
@@ -477,6 +493,69 @@ TEST_P(RefusesDamagedFiles, WithTheKindsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, RefusesDamagedFiles, ::testing::ValuesIn(failureCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Large pictures that are whole load, whatever their kind, up to one rule:
+// each side at most 32767 pixels and at most 64 Mi pixels in all.
+struct LargeCase {
+    const char* name;
+    const char* fileName;
+    std::function<QByteArray()> bytes;
+    QSize size;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LargePictures : public PictureFiles, public ::testing::WithParamInterface<LargeCase> {};
+
+TEST_P(LargePictures, LoadWhole) {
+    const LargeCase& c = GetParam();
+    const QString file = write(c.fileName, c.bytes());
+    const Picture picture = loadPicture(file);
+    EXPECT_EQ(picture.size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LargePictures,
+    ::testing::Values(LargeCase{"BitmapWiderThan16384",
+                                "wide.bmp",
+                                [] { return encoded(filled(17000, 200, Qt::red), "bmp"); },
+                                {17000, 200}},
+                      LargeCase{"JpegWiderThan16384",
+                                "wide.jpg",
+                                [] { return encoded(filled(17000, 200, Qt::red), "jpeg"); },
+                                {17000, 200}},
+                      // Qt's reader allocates the whole screen: 137 MiB at 32 bits a pixel.
+                      LargeCase{"GifOf6000By6000",
+                                "large.gif",
+                                [] { return patched16(patched16(gif({1}), 6, 6000), 8, 6000); },
+                                {6000, 6000}},
+                      LargeCase{"MetafileWiderThan16384",
+                                "wide.wmf",
+                                [] { return wmf(17000, 200); },
+                                {17000, 200}},
+                      LargeCase{"EnhancedMetafileWiderThan16384",
+                                "wide.emf",
+                                [] { return emf(17000, 200); },
+                                {17000, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file larger than any picture we show is refused with its kind's message
+// before it is read: a sparse file of 400 MB costs nothing to make.
+TEST_F(PictureFiles, AFileTooLargeForAnyPictureIsRefusedUnread) {
+    for (const char* name : {"huge.bmp", "huge.gif", "huge.jpg", "huge.wmf"}) {
+        const QString file = write(name, encoded(filled(24, 16, Qt::red), "bmp"));
+        ASSERT_TRUE(QFile::resize(file, qint64(400) * 1024 * 1024));
+        const PictureKind kind = pictureKindOf(file);
+        const QString message = failureOf([&] { loadPicture(file); });
+        EXPECT_EQ(message, kind == PictureKind::Bitmap ? "Bitmap image is not valid"
+                           : kind == PictureKind::Gif  ? "GIF image is not valid"
+                           : kind == PictureKind::Jpeg ? jpegError(JERR_IMAGE_TOO_BIG)
+                                                       : "Metafile is not valid")
+            << name;
+    }
+}
 
 TEST_F(PictureFiles, ExtensionIsCheckedBeforeTheFileIsOpened) {
     EXPECT_EQ(failureOf([&] { loadPicture(path("missing.png")); }),
@@ -536,12 +615,13 @@ void expectKindsMessageOrPicture(PictureKind kind, const QByteArray& data, const
         EXPECT_FALSE(image.isNull()) << what;
     } catch (const EInvalidGraphic& e) {
         const QString message = e.message();
-        const bool kindsMessage = kind == PictureKind::Jpeg  ? message.startsWith("JPEG error #")
-                                  : kind == PictureKind::Gif ? message == "GIF image is not valid"
-                                  : kind == PictureKind::Bitmap
-                                      ? message == "Bitmap image is not valid"
-                                  : kind == PictureKind::Icon ? message == "Icon image is not valid"
-                                                              : message == "Metafile is not valid";
+        const bool kindsMessage =
+            message.startsWith("The picture is too large to show (") ||
+            (kind == PictureKind::Jpeg     ? message.startsWith("JPEG error #")
+             : kind == PictureKind::Gif    ? message == "GIF image is not valid"
+             : kind == PictureKind::Bitmap ? message == "Bitmap image is not valid"
+             : kind == PictureKind::Icon   ? message == "Icon image is not valid"
+                                           : message == "Metafile is not valid");
         EXPECT_TRUE(kindsMessage) << what << ": " << message.toStdString();
     }
 }

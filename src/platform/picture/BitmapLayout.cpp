@@ -35,7 +35,7 @@ std::optional<BitmapLayout> bitmapLayout(const QByteArray& data, qsizetype at, q
         imageSize = u32(data, at + 20);
         colours = u32(data, at + 32);
     }
-    if (!sizeAllowed(layout.width, layout.height))
+    if (layout.width <= 0 || layout.height <= 0)
         return std::nullopt;
     const int bits = layout.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
@@ -47,8 +47,12 @@ std::optional<BitmapLayout> bitmapLayout(const QByteArray& data, qsizetype at, q
     layout.tableBytes = colours * colourSize;
     if (layout.compression == kBitfields && layout.headerSize == 40)
         layout.tableBytes += 12; // the three colour masks
+    // The pixels of a bitmap too large to show are not counted: its sides
+    // could make the product overflow. Callers refuse it by its size.
     if (layout.compression == kRgb || layout.compression == kBitfields)
-        layout.pixelBytes = (layout.width * bits + 31) / 32 * 4 * layout.height;
+        layout.pixelBytes = sizeAllowed(layout.width, layout.height)
+                                ? (layout.width * bits + 31) / 32 * 4 * layout.height
+                                : 0;
     else if ((layout.compression == kRle8 && bits == 8) ||
              (layout.compression == kRle4 && bits == 4))
         layout.pixelBytes = imageSize; // run-length data: as long as the header says

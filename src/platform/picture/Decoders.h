@@ -15,14 +15,44 @@
 
 namespace kalvero::pictures {
 
-// Pictures above these are refused rather than allocated: a damaged header
-// can declare any size.
-constexpr qint64 kMaxSide = 16384;
+// One rule for every kind: a picture is shown when each side is at most
+// kMaxSide (the window system's 16-bit coordinates) and it has at most
+// kMaxPixels pixels (256 MiB at 32 bits a pixel, which the shown picture and
+// its copy on screen need twice). A damaged header can declare any size, so
+// the size is checked before anything is allocated for it.
+constexpr qint64 kMaxSide = 32767;
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
 
 inline bool sizeAllowed(qint64 width, qint64 height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
            width * height <= kMaxPixels;
+}
+
+// For sizes where 0 is allowed, as a GIF's screen that leaves its size to
+// the frames.
+inline bool tooLarge(qint64 width, qint64 height) {
+    return width > kMaxSide || height > kMaxSide || width * height > kMaxPixels;
+}
+
+// A picture whose size the rule above refuses, whatever its kind: it may be
+// whole, so the message says it is too large rather than damaged.
+class EPictureTooLarge : public EInvalidGraphic {
+public:
+    EPictureTooLarge(qint64 width, qint64 height)
+        : EInvalidGraphic(QStringLiteral("The picture is too large to show (%1 x %2 pixels)")
+                              .arg(width)
+                              .arg(height)),
+          width_(width), height_(height) {}
+    qint64 width() const { return width_; }
+    qint64 height() const { return height_; }
+
+private:
+    qint64 width_;
+    qint64 height_;
+};
+
+[[noreturn]] inline void raiseTooLarge(qint64 width, qint64 height) {
+    throw EPictureTooLarge(width, height);
 }
 
 // Both metafile kinds report a damaged file alike.
@@ -64,11 +94,12 @@ struct BitmapLayout {
 
 // Reads the bitmap header at [at, end). None for a header that does not fit
 // there, or that declares a bitmap we do not draw: an unknown depth or
-// compression, too many colours, too large.
+// compression, too many colours, no pixels. The size is not checked here:
+// pixelBytes counts only for a size that sizeAllowed takes.
 std::optional<BitmapLayout> bitmapLayout(const QByteArray& data, qsizetype at, qsizetype end);
 
 QImage decodeJpeg(const QByteArray& data);
-// Raises the JPEG error for a picture too large to load.
+// Raises the JPEG error for a file too large to be a picture we show.
 [[noreturn]] void raiseJpegTooLarge();
 
 // The structure checks that stand before a metafile is drawn: a header, whole
@@ -77,7 +108,7 @@ QImage decodeJpeg(const QByteArray& data);
 // past them is drawn in the helper process (MetafileHelper.h).
 //
 // The enhanced metafile's size in screen pixels; raises the metafile message
-// for a file that is not well formed or too large.
+// for a file that is not well formed, raiseTooLarge for one too large.
 QSize enhancedMetafileSize(const QByteArray& data);
 // Raises the metafile message for a metafile that is not well formed; returns
 // the number of its records.

@@ -115,8 +115,10 @@ QImage decodeJpeg(const QByteArray& data) {
         }))
         raise(err.code);
 
+    if (cinfo.image_width == 0 || cinfo.image_height == 0)
+        raise(JERR_EMPTY_IMAGE);
     if (!sizeAllowed(cinfo.image_width, cinfo.image_height))
-        raise(JERR_IMAGE_TOO_BIG);
+        raiseTooLarge(cinfo.image_width, cinfo.image_height);
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (cmyk)
         cinfo.out_color_space = JCS_CMYK;

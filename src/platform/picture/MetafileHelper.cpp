@@ -204,6 +204,9 @@ int runMetafileHelper(int argc, char** argv) {
                 return kHelperInvalid;
         }
         return kHelperDrawn;
+    } catch (const EPictureTooLarge& e) {
+        writeHeader(e.width(), e.height());
+        return kHelperTooLarge;
     } catch (const std::exception&) {
         return kHelperInvalid;
     }

@@ -25,10 +25,11 @@ inline constexpr char kHelperName[] = "Kalvero7-metafile";
 inline constexpr char kHelperMagic[] = "KMF1";
 inline constexpr qsizetype kHelperHeaderSize = 12;
 
-// Exit statuses of the helper. Any other status, or a signal, is a file not
-// valid too.
+// Exit statuses of the helper. Too large comes with the header, whose size
+// the message names; any other status, or a signal, is a file not valid.
 inline constexpr int kHelperDrawn = 0;
 inline constexpr int kHelperInvalid = 2;
+inline constexpr int kHelperTooLarge = 3;
 
 struct HelperLimits {
     // Empty: kHelperName beside the running executable.
@@ -46,7 +47,8 @@ HelperLimits helperLimits();
 
 // Draws a metafile (EnhancedMetafile or Metafile) in the helper process.
 // Raises the metafile message when the helper cannot be started, fails,
-// crashes, runs out of time or memory, or hands back anything but a picture.
+// crashes, runs out of time or memory, or hands back anything but a picture;
+// EPictureTooLarge when it says the picture is too large.
 QImage drawInHelper(PictureKind kind, const QByteArray& data);
 
 // Confines the calling process for good: it may read only the system's

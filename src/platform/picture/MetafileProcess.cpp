@@ -226,6 +226,8 @@ QImage drawInHelper(PictureKind kind, const QByteArray& data) {
     const int status = waitForExit(pid, finished ? deadline : std::chrono::steady_clock::now());
     if (!WIFEXITED(status))
         raiseInvalidMetafile();
+    if (WEXITSTATUS(status) == kHelperTooLarge && header.startsWith(kHelperMagic))
+        raiseTooLarge(u32(header, 4), u32(header, 8));
     if (WEXITSTATUS(status) != kHelperDrawn || !complete)
         raiseInvalidMetafile();
     return image;

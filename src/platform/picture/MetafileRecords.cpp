@@ -108,7 +108,7 @@ QSize enhancedMetafileSize(const QByteArray& data) {
     if (width <= 0 || height <= 0)
         raiseInvalidMetafile();
     if (!sizeAllowed(width, height))
-        raiseInvalidMetafile();
+        raiseTooLarge(width, height);
     return {int(width), int(height)};
 }
 

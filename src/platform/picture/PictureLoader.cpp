@@ -6,26 +6,25 @@
 #include "platform/picture/MetafileHelper.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace kalvero {
 namespace {
 
+using pictures::raiseTooLarge;
 using pictures::sizeAllowed;
+using pictures::tooLarge;
 using pictures::u16;
 using pictures::u32;
 
-// For sizes where 0 is allowed: a GIF's screen may leave its size to the frames.
-bool tooLarge(qint64 width, qint64 height) {
-    return width > pictures::kMaxSide || height > pictures::kMaxSide ||
-           width * height > pictures::kMaxPixels;
-}
+// No picture we show needs a larger file (the largest bitmap of 32-bit pixels
+// is 256 MiB); a larger one is refused before a byte of it is read.
+constexpr qint64 kMaxFileSize = qint64(320) * 1024 * 1024;
 
-// No picture file is this large; the limit keeps a wrong file name (or a
-// device) from being read into memory whole.
-constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
+// Qt's readers refuse to allocate more than this (in MiB). Our own size rule
+// stands before them; this leaves it room for the reader's working copies.
+constexpr int kReaderAllocationLimit = 1024;
 
 // The kind's message for contents it cannot read. JPEG errors carry libjpeg's
 // code, which for a file refused before decoding is the one for "too big".
@@ -49,14 +48,14 @@ constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
 // Walks the blocks of a GIF file and counts its frames; 0 when the file is
 // not whole. Qt's reader shows a frame cut short as if it were complete, so a
 // truncated file is caught here. A missing trailer is accepted after a whole
-// block, as other viewers do.
+// block, as other viewers do. Raises for a screen or frame too large.
 int gifFrameCount(const QByteArray& data) {
     const auto byte = [&data](qsizetype at) { return quint8(data[at]); };
     const qsizetype size = data.size();
     if (size < 13 || !(data.startsWith("GIF87a") || data.startsWith("GIF89a")))
         return 0;
     if (tooLarge(u16(data, 6), u16(data, 8)))
-        return 0;
+        raiseTooLarge(u16(data, 6), u16(data, 8));
     qsizetype at = 13;
     if (byte(10) & 0x80)
         at += 3 * (qsizetype(2) << (byte(10) & 7));
@@ -90,7 +89,7 @@ int gifFrameCount(const QByteArray& data) {
             if (size - at < 9)
                 return 0;
             if (tooLarge(u16(data, at + 4), u16(data, at + 6)))
-                return 0;
+                raiseTooLarge(u16(data, at + 4), u16(data, at + 6));
             const int flags = byte(at + 8);
             at += 9;
             if (flags & 0x80)
@@ -113,7 +112,8 @@ int gifFrameCount(const QByteArray& data) {
 }
 
 // Whether a bitmap file holds all the pixels its header declares. Qt's reader
-// shows a bitmap cut short with its missing rows filled in.
+// shows a bitmap cut short with its missing rows filled in. Raises for a
+// bitmap too large.
 bool bitmapFileWhole(const QByteArray& data) {
     constexpr qsizetype kFileHeaderSize = 14;
     if (data.size() < kFileHeaderSize || !data.startsWith("BM"))
@@ -122,6 +122,8 @@ bool bitmapFileWhole(const QByteArray& data) {
         pictures::bitmapLayout(data, kFileHeaderSize, data.size());
     if (!layout)
         return false;
+    if (!sizeAllowed(layout->width, layout->height))
+        raiseTooLarge(layout->width, layout->height);
     const qint64 tableEnd = kFileHeaderSize + layout->headerSize + layout->tableBytes;
     qint64 pixels = u32(data, 10);
     if (pixels == 0) // some writers leave it out
@@ -149,14 +151,17 @@ Picture decodeWithQt(PictureKind kind, const QByteArray& data) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);
+    reader.setAllocationLimit(kReaderAllocationLimit);
     if (!reader.canRead())
         raiseInvalid(kind);
     const QSize declared = reader.size();
     if (declared.isValid() && !sizeAllowed(declared.width(), declared.height()))
-        raiseInvalid(kind);
+        raiseTooLarge(declared.width(), declared.height());
     const QImage first = reader.read();
-    if (first.isNull() || !sizeAllowed(first.width(), first.height()))
+    if (first.isNull())
         raiseInvalid(kind);
+    if (!sizeAllowed(first.width(), first.height()))
+        raiseTooLarge(first.width(), first.height());
     // Every frame is decoded once, so that a damaged one fails the load
     // rather than the animation later.
     for (int i = 1; i < frames; ++i) {

@@ -4,6 +4,9 @@
 
 #include "platform/Exceptions.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -64,7 +67,7 @@ QImage drawMetafile(const QByteArray& data) {
         width == 0 || height == 0)
         raiseInvalidMetafile();
     if (!sizeAllowed(width, height))
-        raiseInvalidMetafile();
+        raiseTooLarge(width, height);
 
     QByteArray png;
     wmf_gd_t* device = WMF_GD_GetData(wmf.api);
@@ -79,7 +82,13 @@ QImage drawMetafile(const QByteArray& data) {
         raiseInvalidMetafile();
     wmf_mem_close(wmf.api);
 
-    QImage image = QImage::fromData(png, "PNG");
+    // The size rule has been applied; Qt's own allocation limit would refuse
+    // a picture it allows.
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(0);
+    QImage image = reader.read();
     if (image.isNull() || image.size() != QSize(int(width), int(height)))
         raiseInvalidMetafile();
     return image;
