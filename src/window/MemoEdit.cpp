@@ -3,8 +3,10 @@
 #include "MemoLines.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -80,6 +82,14 @@ bool MemoEdit::fillSome(int budgetMs) {
     if (filling_)
         return false;
     const QScopedValueRollback<bool> filling(filling_, true);
+    // The rest filled at once can take a while: the pointer says so.
+    const bool wait = budgetMs < 0 && pending_.size() - filledUpTo_ > kChunkChars * 16;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([wait] {
+        if (wait)
+            QApplication::restoreOverrideCursor();
+    });
     QElapsedTimer clock;
     clock.start();
     QTextCursor end(document());

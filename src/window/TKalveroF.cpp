@@ -53,6 +53,11 @@ const QString kDesignFont = QStringLiteral("MS Sans Serif");
 
 // How long one slice of the editor's late fill may keep the window from input.
 constexpr int kEditorFillSliceMs = 20;
+// The fill begins this long after the first activation has listed today's
+// day, so that frame goes out first; and at the latest this long after the
+// first paint, for a window that is never activated.
+constexpr int kEditorFillDelayMs = 50;
+constexpr int kEditorFillLatestStartMs = 1000;
 
 // Windows' hints break lines with CR LF; a tooltip wants LF.
 QString hint(const char* first, const char* second = nullptr) {
@@ -509,9 +514,7 @@ bool TKalveroF::event(QEvent* event) {
         FormActivate();
     if (event->type() == QEvent::Paint && !painted_) {
         painted_ = true;
-        // The editor stands behind the day view: its text goes in once the
-        // first frame is out, a slice per pass of the event loop.
-        QTimer::singleShot(0, this, [this] { AllEvents->fillInSlices(kEditorFillSliceMs); });
+        QTimer::singleShot(kEditorFillLatestStartMs, this, [this] { startEditorFill(); });
     }
     return QMainWindow::event(event);
 }
@@ -570,6 +573,13 @@ void TKalveroF::FormActivate() {
         return;
     Cal->setTag(1);
     guarded([this] { CalClick(); });
+    QTimer::singleShot(kEditorFillDelayMs, this, [this] { startEditorFill(); });
+}
+
+void TKalveroF::startEditorFill() {
+    // The editor stands behind the day view: its text goes in once the
+    // window shows today, a slice per pass of the event loop.
+    AllEvents->fillInSlices(kEditorFillSliceMs);
 }
 
 void TKalveroF::Timer1Timer() {

@@ -295,6 +295,7 @@ private:
     void showPictureFile(const QString& path);
     void showMonthCells();
     void stepMonth(MonthStep step);
+    void startEditorFill();
     // The scan over the events text, lines ended by CR, LF or CR LF.
     void scanEventsText(QStringView text);
     // Makes the real service for each one the caller left null.
