@@ -1,5 +1,8 @@
 // Start-up of the main window up to its first painted frame, with events
-// files of several sizes, and showing one day of a large events text.
+// files of several sizes; then, at a million events, what comes after it:
+// filling the editor, the first and later switches to it, Save, showing a
+// day and closing. The process as a whole, launched on a real X server, is
+// process_startup_benchmark's.
 #include "EventsText.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -13,6 +16,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <memory>
 
 namespace {
 
@@ -65,6 +71,26 @@ long peakResidentKiB() {
     return usage.ru_maxrss;
 }
 
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576.0 : 0;
+}
+
+// One events file of a million lines for all the benchmarks below.
+ProgramFolder& millionEvents() {
+    static ProgramFolder folder(benchmarkEventsText(1000000));
+    return folder;
+}
+
+void fillInTheEventLoop(TKalveroF& window) {
+    window.AllEvents->fillInSlices(20);
+    while (!window.AllEvents->isFilled())
+        QCoreApplication::processEvents();
+}
+
 void BM_StartupToFirstPaint(benchmark::State& state) {
     ProgramFolder folder(benchmarkEventsText(int(state.range(0))));
     for (auto _ : state) {
@@ -94,6 +120,84 @@ void BM_ShowOneDay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ShowOneDay)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The editor's fill after the first paint, in slices from the event loop,
+// and what the editor's document then takes.
+void BM_FillTheEditor(benchmark::State& state) {
+    double added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<TKalveroF>(millionEvents().services());
+        const double before = residentMiB();
+        state.ResumeTiming();
+        fillInTheEventLoop(*window);
+        state.PauseTiming();
+        added = residentMiB() - before;
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["added_MiB"] = added;
+}
+BENCHMARK(BM_FillTheEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first switch, before the fill has begun: the user waits for all of it.
+void BM_FirstSwitchBeforeTheFill(benchmark::State& state) {
+    double added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<TKalveroF>(millionEvents().services());
+        const double before = residentMiB();
+        state.ResumeTiming();
+        window->goSwitchClick();
+        state.PauseTiming();
+        added = residentMiB() - before;
+        window.reset();
+        state.ResumeTiming();
+    }
+    state.counters["added_MiB"] = added;
+}
+BENCHMARK(BM_FirstSwitchBeforeTheFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first switch once the fill is over, and every later one.
+void BM_SwitchAfterTheFill(benchmark::State& state) {
+    TKalveroF window(millionEvents().services());
+    fillInTheEventLoop(window);
+    for (auto _ : state) {
+        window.goSwitchClick();
+        benchmark::DoNotOptimize(window.EditMode);
+    }
+}
+BENCHMARK(BM_SwitchAfterTheFill)->Unit(benchmark::kMicrosecond);
+
+// Save: write the file, scan it, show today.
+void BM_Save(benchmark::State& state) {
+    TKalveroF window(millionEvents().services());
+    window.goSwitchClick();
+    for (auto _ : state)
+        window.goSaveClick();
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Closing: the settings written, then the window with its million lines freed.
+void BM_Close(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<TKalveroF>(millionEvents().services());
+        fillInTheEventLoop(*window);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(window->close());
+        window.reset();
+    }
+}
+BENCHMARK(BM_Close)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The settings write of a close alone.
+void BM_CloseSettingsOnly(benchmark::State& state) {
+    TKalveroF window(millionEvents().services());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(window.FormClose());
+}
+BENCHMARK(BM_CloseSettingsOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FrameReport.h"
 #include "window/TKalveroF.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     kalvero::WindowServices services;
     services.locale = kalvero::Locale::fromSystem();
     kalvero::TKalveroF window(std::move(services));
+    kalvero::reportFramesIfAsked(window);
     window.show();
     return app.exec();
 }
