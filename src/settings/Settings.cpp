@@ -14,48 +14,62 @@ const QString kNo = QStringLiteral("no");
 constexpr QStringView kWindow = u"Window";
 constexpr QStringView kSettings = u"Settings";
 constexpr QStringView kMonthImages = u"MonthImages";
-constexpr QStringView kColors = u"Colors";
+constexpr QStringView kColors = kColorsSection;
 
 using IntegerField = int& (*)(Settings&);
 using SwitchField = bool& (*)(Settings&);
 using TextField = QString& (*)(Settings&);
 
-constexpr SettingKey integer(QStringView section, QStringView key, int defaultValue, int minimum,
-                             int maximum, int displayImage, IntegerField field) {
-    return {section,      key,    key,     {},      SettingType::Integer, SettingWrite::Close,
-            defaultValue, {},     minimum, maximum, displayImage,         field,
-            nullptr,      nullptr};
+constexpr SettingKey integer(QStringView section, QStringView readKey, QStringView writeKey,
+                             int defaultValue, int minimum, int maximum, int displayImage,
+                             IntegerField field) {
+    return {.section = section,
+            .readKey = readKey,
+            .writeKey = writeKey,
+            .type = SettingType::Integer,
+            .written = SettingWrite::Close,
+            .defaultValue = defaultValue,
+            .minimum = minimum,
+            .maximum = maximum,
+            .displayImage = displayImage,
+            .integer = field};
 }
 
+// Any value is a colour: system colours and negative values are taken as they stand.
 constexpr SettingKey colour(QStringView section, QStringView readKey, QStringView writeKey,
                             SettingWrite written, TColor defaultValue, IntegerField field) {
-    return {section,   readKey,      writeKey, {},      SettingType::Colour,
-            written,   defaultValue, {},       INT_MIN, INT_MAX,
-            kNoFigure, field,        nullptr,  nullptr};
+    return {.section = section,
+            .readKey = readKey,
+            .writeKey = writeKey,
+            .type = SettingType::Colour,
+            .written = written,
+            .defaultValue = defaultValue,
+            .minimum = INT_MIN,
+            .maximum = INT_MAX,
+            .integer = field};
 }
 
 constexpr SettingKey toggle(QStringView key, QStringView writeKeyOff, bool defaultValue,
                             SwitchField field) {
-    return {kSettings,
-            key,
-            key,
-            writeKeyOff,
-            SettingType::Switch,
-            SettingWrite::Close,
-            int(defaultValue),
-            {},
-            0,
-            1,
-            kNoFigure,
-            nullptr,
-            field,
-            nullptr};
+    return {.section = kSettings,
+            .readKey = key,
+            .writeKey = key,
+            .writeKeyOff = writeKeyOff,
+            .type = SettingType::Switch,
+            .written = SettingWrite::Close,
+            .defaultValue = int(defaultValue),
+            .toggle = field};
 }
 
 constexpr SettingKey text(QStringView section, QStringView key, SettingWrite written,
                           QStringView defaultText, TextField field) {
-    return {section,     key, key, {},        SettingType::Text, written, 0,
-            defaultText, 0,   0,   kNoFigure, nullptr,           nullptr, field};
+    return {.section = section,
+            .readKey = key,
+            .writeKey = key,
+            .type = SettingType::Text,
+            .written = written,
+            .defaultText = defaultText,
+            .text = field};
 }
 
 template <int Month> QString& monthImage(Settings& s) {
@@ -92,20 +106,8 @@ constexpr SettingKey kKeys[] = {
            [](Settings& s) -> int& { return s.Backcolor; }),
     text(kSettings, u"FontName", SettingWrite::Close, u"MS Sans Serif",
          [](Settings& s) -> QString& { return s.FontName; }),
-    {kSettings,
-     u"Fontsize",
-     u"FontSize",
-     {},
-     SettingType::Integer,
-     SettingWrite::Close,
-     10,
-     {},
-     -kMaxFontSize,
-     kMaxFontSize,
-     kNoFigure,
-     [](Settings& s) -> int& { return s.FontSize; },
-     nullptr,
-     nullptr},
+    integer(kSettings, u"Fontsize", u"FontSize", 10, -kMaxFontSize, kMaxFontSize, kNoFigure,
+            [](Settings& s) -> int& { return s.FontSize; }),
     colour(kSettings, u"Fontcolor", u"FontColor", SettingWrite::Close, clBlack,
            [](Settings& s) -> int& { return s.FontColor; }),
     toggle(u"FontBold", {}, false, [](Settings& s) -> bool& { return s.FontBold; }),
@@ -115,29 +117,29 @@ constexpr SettingKey kKeys[] = {
     // Written "Showlegend" when off; the reader finds it all the same.
     toggle(u"ShowLegend", u"Showlegend", true, [](Settings& s) -> bool& { return s.ShowLegend; }),
     toggle(u"RandomMessage", {}, false, [](Settings& s) -> bool& { return s.RandomMessage; }),
-    integer(kWindow, u"Left", 33, kMinCoordinate, kMaxCoordinate, 33,
+    integer(kWindow, u"Left", u"Left", 33, kMinCoordinate, kMaxCoordinate, 33,
             [](Settings& s) -> int& { return s.Left; }),
-    integer(kWindow, u"Top", 82, kMinCoordinate, kMaxCoordinate, 82,
+    integer(kWindow, u"Top", u"Top", 82, kMinCoordinate, kMaxCoordinate, 82,
             [](Settings& s) -> int& { return s.Top; }),
-    integer(kWindow, u"Width", 723, 0, kMaxCoordinate, 750,
+    integer(kWindow, u"Width", u"Width", 723, 0, kMaxCoordinate, 750,
             [](Settings& s) -> int& { return s.Width; }),
-    integer(kWindow, u"Height", 473, 0, kMaxCoordinate, 473,
+    integer(kWindow, u"Height", u"Height", 473, 0, kMaxCoordinate, 473,
             [](Settings& s) -> int& { return s.Height; }),
-    integer(kWindow, u"Events", 132, 0, kMaxCoordinate, 132,
+    integer(kWindow, u"Events", u"Events", 132, 0, kMaxCoordinate, 132,
             [](Settings& s) -> int& { return s.Events; }),
-    integer(kWindow, u"Image", 299, 0, kMaxCoordinate, 300,
+    integer(kWindow, u"Image", u"Image", 299, 0, kMaxCoordinate, 300,
             [](Settings& s) -> int& { return s.Image; }),
 
     // Written alone by the legend buttons.
-    colour(kColors, u"OnceEvent", u"OnceEvent", SettingWrite::Legend, clRed,
+    colour(kColors, kOnceEventKey, kOnceEventKey, SettingWrite::Legend, clRed,
            [](Settings& s) -> int& { return s.Colors.OnceEventColor; }),
-    colour(kColors, u"YearEvent", u"YearEvent", SettingWrite::Legend, clLime,
+    colour(kColors, kYearEventKey, kYearEventKey, SettingWrite::Legend, clLime,
            [](Settings& s) -> int& { return s.Colors.YearEventColor; }),
-    colour(kColors, u"MonthEvent", u"MonthEvent", SettingWrite::Legend, clBlue,
+    colour(kColors, kMonthEventKey, kMonthEventKey, SettingWrite::Legend, clBlue,
            [](Settings& s) -> int& { return s.Colors.MonthEventColor; }),
-    colour(kColors, u"WeekEvent", u"WeekEvent", SettingWrite::Legend, clFuchsia,
+    colour(kColors, kWeekEventKey, kWeekEventKey, SettingWrite::Legend, clFuchsia,
            [](Settings& s) -> int& { return s.Colors.WeekEventColor; }),
-    colour(kColors, u"BiEvent", u"BiEvent", SettingWrite::Legend, clMaroon,
+    colour(kColors, kBiEventKey, kBiEventKey, SettingWrite::Legend, clMaroon,
            [](Settings& s) -> int& { return s.Colors.BiEventColor; }),
 
     // The start picture: read, never written.

@@ -55,26 +55,27 @@ enum class SettingWrite {
 // One key of the settings file: where it stands, how it is read and
 // written, its default, the values its use allows, and the field of
 // `Settings` that holds it.
+inline constexpr int kNoFigure = INT_MIN;
+
 struct SettingKey {
     QStringView section;
     QStringView readKey;     // as the reader names it; names match in any letter case
     QStringView writeKey;    // as the writer names it
     QStringView writeKeyOff; // a switch written under another name when off; else empty
-    SettingType type;
-    SettingWrite written;
-    int defaultValue; // Integer and Colour; 1 or 0 for a Switch
+    SettingType type = SettingType::Integer;
+    SettingWrite written = SettingWrite::Close;
+    int defaultValue = 0; // Integer and Colour; 1 or 0 for a Switch
     QStringView defaultText;
     // Integers: a value read beyond these is taken as the nearest one.
-    int minimum;
-    int maximum;
+    int minimum = 0;
+    int maximum = 0;
     // The figure that switching "&Display Image" on sets; `kNoFigure` for none.
-    int displayImage;
-    int& (*integer)(Settings&);
-    bool& (*toggle)(Settings&);
-    QString& (*text)(Settings&);
+    int displayImage = kNoFigure;
+    // The field of the key's type; the others are null.
+    int& (*integer)(Settings&) = nullptr;
+    bool& (*toggle)(Settings&) = nullptr;
+    QString& (*text)(Settings&) = nullptr;
 };
-
-inline constexpr int kNoFigure = INT_MIN;
 
 // Window coordinates and sizes are 16-bit in the window system.
 inline constexpr int kMaxCoordinate = 32767;
@@ -100,12 +101,12 @@ void saveSettings(IniFile& ini, const Settings& settings);
 // Width, Height, Events, Image); the other fields hold their defaults.
 Settings displayImageSettings();
 
-// The section and key of an event colour, written alone when it is chosen.
-inline const QString kColorsSection = QStringLiteral("Colors");
-inline const QString kOnceEventKey = QStringLiteral("OnceEvent");
-inline const QString kYearEventKey = QStringLiteral("YearEvent");
-inline const QString kMonthEventKey = QStringLiteral("MonthEvent");
-inline const QString kWeekEventKey = QStringLiteral("WeekEvent");
-inline const QString kBiEventKey = QStringLiteral("BiEvent");
+// The section and keys of the event colours, each written alone when it is chosen.
+inline constexpr QStringView kColorsSection = u"Colors";
+inline constexpr QStringView kOnceEventKey = u"OnceEvent";
+inline constexpr QStringView kYearEventKey = u"YearEvent";
+inline constexpr QStringView kMonthEventKey = u"MonthEvent";
+inline constexpr QStringView kWeekEventKey = u"WeekEvent";
+inline constexpr QStringView kBiEventKey = u"BiEvent";
 
 } // namespace kalvero

@@ -261,7 +261,7 @@ public:
     void applyStoredBounds(const Settings& s);
     // A legend button's command: the kind's colour from the selected swatch,
     // on the button and in the settings file at once.
-    void legendButtonClick(QToolButton* button, TColor& variable, const QString& key);
+    void legendButtonClick(QToolButton* button, TColor& variable, QStringView key);
 
     // ---- State of colours, fonts and pictures (owned by TKalveroFAppearance.cpp) ----
     // Runs the colour dialog for one calendar colour; false when cancelled.

@@ -148,7 +148,7 @@ void TKalveroF::setLegendColor(QToolButton* button, TColor color) {
     button->setPalette(p);
 }
 
-void TKalveroF::legendButtonClick(QToolButton* button, TColor& variable, const QString& key) {
+void TKalveroF::legendButtonClick(QToolButton* button, TColor& variable, QStringView key) {
     const int index = cboColor->currentIndex();
     if (index < 0) {
         services_.dialogs->showMessage(QStringLiteral("Select Color first"));
@@ -161,7 +161,7 @@ void TKalveroF::legendButtonClick(QToolButton* button, TColor& variable, const Q
     setLegendColor(button, variable);
     // The grid shows the new colour from its next refill.
     IniFile ini(IniName, files());
-    ini.writeInteger(kColorsSection, key, variable);
+    ini.writeInteger(kColorsSection.toString(), key.toString(), variable);
 }
 
 void TKalveroF::goOnceClick() {
