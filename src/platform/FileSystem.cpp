@@ -234,17 +234,21 @@ bool folderTakesNoFile(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+enum class Copied { All, NotTheOwner, Failed };
+
 // Owner and group, then the mode (a change of owner clears the set-id bits),
-// then the extended attributes, access lists among them. Owner, group and
-// attributes are copied where the process may set them.
-bool copyAttributes(const Target& target, const struct stat& st, int fd) {
+// then the extended attributes, access lists among them. A process that may
+// not give the new file the old one's owner and group copies nothing: the
+// file is written in place instead, so that it keeps them. Attributes are
+// copied where the process may set them.
+Copied copyAttributes(const Target& target, const struct stat& st, int fd) {
     if (::fchown(fd, st.st_uid, st.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), st.st_gid);
+        return Copied::NotTheOwner;
     if (::fchmod(fd, st.st_mode & 07777) != 0)
-        return false;
+        return Copied::Failed;
     const ssize_t size = ::listxattr(target.path.constData(), nullptr, 0);
     if (size <= 0)
-        return true;
+        return Copied::All;
     QByteArray names(size, '\0');
     const ssize_t got = ::listxattr(target.path.constData(), names.data(), size_t(names.size()));
     for (qsizetype i = 0; got > 0 && i < got;) {
@@ -259,7 +263,7 @@ bool copyAttributes(const Target& target, const struct stat& st, int fd) {
         if (read >= 0)
             (void)::fsetxattr(fd, name, value.constData(), size_t(read), 0);
     }
-    return true;
+    return Copied::All;
 }
 
 enum class InPlace { Written, Restored, Damaged };
@@ -280,11 +284,11 @@ Descriptor openForInPlace(const Target& target, const QString& path, QByteArray&
     return fd;
 }
 
-// Every name of a file with several links sees the new text: the file is
-// written in place, with a synced backup of the old bytes beside it until the
-// new ones are whole. A save killed meanwhile leaves the backup, which the
-// next read or write puts back.
-void writeLinked(const Target& target, const QString& path, const QByteArray& data) {
+// Writes the file in place, with a synced backup of the old bytes beside it
+// until the new ones are whole: every name of a file with several links sees
+// the new text, and the file keeps its owner and group. A save killed
+// meanwhile leaves the backup, which the next look at the file puts back.
+void writeWithBackup(const Target& target, const QString& path, const QByteArray& data) {
     QByteArray old;
     const Descriptor fd = openForInPlace(target, path, old);
     QByteArray tempPath;
@@ -359,7 +363,7 @@ void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
         throw EFCreateError(path);
     clearLeftovers(target);
     if (existing && st.st_nlink > 1) {
-        writeLinked(target, path, data);
+        writeWithBackup(target, path, data);
         return;
     }
 
@@ -375,9 +379,16 @@ void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
             throw EWriteError();
         return;
     }
-    if (existing && !copyAttributes(target, st, temp.get())) {
-        ::unlink(tempPath.constData());
-        throw EFCreateError(path);
+    if (existing) {
+        const Copied copied = copyAttributes(target, st, temp.get());
+        if (copied != Copied::All) {
+            ::unlink(tempPath.constData());
+            temp.close();
+            if (copied == Copied::Failed)
+                throw EFCreateError(path);
+            writeWithBackup(target, path, data);
+            return;
+        }
     }
     // The file is closed, and its lock let go, only once it has its name:
     // its bytes are synced by then, so the close has nothing left to report.

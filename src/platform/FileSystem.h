@@ -27,11 +27,13 @@ public:
 //
 // A write goes to a temporary file beside the target ("<name>.<pid>-XXXXXX.kalvero-tmp"),
 // which gets the target's owner, group, mode and extended attributes (ACLs
-// included) where the process may set them, is synced, and is renamed over the
-// target; the folder is synced after. Two cases are written in place instead:
-// - a file with several hard links, so that every name sees the new text. A
-//   synced backup copy ("....kalvero-bak") holds the old bytes until the new
-//   ones are whole and synced;
+// included; those the process may not set are left out), is synced, and is
+// renamed over the target; the folder is synced after. These are written in
+// place instead:
+// - a file with several hard links, so that every name sees the new text, and
+//   a file whose owner and group the process may not give to a new file, so
+//   that it keeps them. A synced backup copy ("....kalvero-bak") holds the old
+//   bytes until the new ones are whole and synced;
 // - a writable file in a folder that cannot take a new file. The old bytes
 //   are kept in memory and put back if the write fails.
 // A save holds a lock on its temporary file or backup while it runs. Leftovers

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -269,6 +270,54 @@ TEST_F(FileSystemTest, ReplacingKeepsOwnerGroupModeAndAttributes) {
                   QByteArray(reinterpret_cast<const char*>(acl), sizeof acl));
     }
     EXPECT_EQ(entries(), QStringList{u"Kalvero.txt"_qs});
+}
+
+// A user who may write a file but not give a new one its owner and group (a
+// file shared through its group, or of a group the user is not in) saves it
+// in place: the file stays the owner's.
+TEST_F(FileSystemTest, AFileOfAnotherOwnerOrGroupKeepsThem) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set up files of other users";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString file = path(u"Kalvero.txt"_qs);
+    struct Case {
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+    };
+    // The saving user is 1234, of group 1234 only.
+    const Case cases[] = {{4321, 1234, 0664}, {1234, 4321, 0644}, {4321, 4321, 0666}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.owner << ':' << c.group);
+        put(file, QByteArray(3000, 'o'));
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.group), 0);
+        setMode(file, c.mode);
+        const ino_t inode = statOf(file).st_ino;
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(1234) != 0 || ::setuid(1234) != 0)
+                ::_exit(2);
+            try {
+                LocalFileSystem().writeWhole(file, "new");
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed";
+
+        EXPECT_EQ(contents(file), QByteArray("new"));
+        const struct stat after = statOf(file);
+        EXPECT_EQ(after.st_uid, c.owner);
+        EXPECT_EQ(after.st_gid, c.group);
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+        EXPECT_EQ(after.st_ino, inode);
+        EXPECT_EQ(entries(), QStringList{u"Kalvero.txt"_qs});
+    }
 }
 
 TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileSeesTheNewText) {
