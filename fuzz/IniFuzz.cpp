@@ -3,8 +3,8 @@
 // leaves every other key as it was; a save of several keys at once writes
 // what writing them one by one writes.
 #include "FuzzCheck.h"
+#include "MemoryFile.h"
 #include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
 #include "platform/IniFile.h"
 
 #include <QByteArray>
@@ -13,25 +13,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 namespace {
 
 using namespace kalvero;
 using kalvero::fuzz::check;
-
-// One file in memory.
-class MemoryFile final : public FileSystem {
-public:
-    explicit MemoryFile(QByteArray data) : data_(std::move(data)) {}
-    bool exists(const QString&) const override { return true; }
-    QByteArray read(const QString&) const override { return data_; }
-    void writeWhole(const QString&, const QByteArray& data) override { data_ = data; }
-    const QByteArray& data() const { return data_; }
-
-private:
-    QByteArray data_;
-};
+using kalvero::fuzz::MemoryFile;
 
 struct Key {
     const char* section;
