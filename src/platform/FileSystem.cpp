@@ -397,7 +397,15 @@ void LocalFileSystem::writeWhole(const QString& path, const QByteArray& data) {
         throw EWriteError();
     }
     if (::rename(tempPath.constData(), target.path.constData()) != 0) {
+        const int error = errno;
         ::unlink(tempPath.constData());
+        // A file mounted in its own right, as a container is given one,
+        // cannot be renamed over; it can be written in place.
+        if (existing && (error == EBUSY || error == EXDEV)) {
+            temp.close();
+            writeWithBackup(target, path, data);
+            return;
+        }
         throw EFCreateError(path);
     }
     syncFolder(target.folder);

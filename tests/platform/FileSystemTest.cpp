@@ -501,6 +501,24 @@ protected:
     ReadOnlyView mounted;
 };
 
+// A file mounted over another, as a container is given a single file, cannot
+// be renamed over: it is written in place, in a folder that takes new files.
+TEST_F(ReadOnlyFolderTest, AFileMountedInItsOwnRightIsWrittenInPlace) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    put(file, "old text");
+    ASSERT_TRUE(mounted.mountFile(path(u"folder/Kalvero.txt"_qs), file));
+    fs.writeWhole(file, "the new text");
+    EXPECT_EQ(contents(path(u"folder/Kalvero.txt"_qs)), QByteArray("the new text"));
+    EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"folder"_qs, u"view"_qs}));
+    {
+        const FileSizeLimit limit(5);
+        EXPECT_EQ(messageOf<EWriteError>([&] { fs.writeWhole(file, "too long for the limit"); }),
+                  u"Stream write error"_qs);
+    }
+    EXPECT_EQ(contents(path(u"folder/Kalvero.txt"_qs)), QByteArray("the new text"));
+    EXPECT_EQ(entries(), (QStringList{u"Kalvero.txt"_qs, u"folder"_qs, u"view"_qs}));
+}
+
 TEST_F(ReadOnlyFolderTest, AWritableFileIsWrittenInPlace) {
     const QString file = inView(u"Kalvero7.ini"_qs);
     const ino_t inode = statOf(file).st_ino;

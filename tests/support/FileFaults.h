@@ -80,6 +80,16 @@ public:
         return true;
     }
 
+    // Mounts the file `from` over the file `to`, anywhere.
+    bool mountFile(const QString& from, const QString& to) {
+        const QByteArray source = QFile::encodeName(from);
+        const QByteArray mountPoint = QFile::encodeName(to);
+        if (::mount(source.constData(), mountPoint.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        mounts_.push_back(mountPoint);
+        return true;
+    }
+
 private:
     QString folder_;
     QString view_;
