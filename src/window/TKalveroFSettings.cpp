@@ -92,25 +92,42 @@ void TKalveroF::LoadSettings() {
         throw EFOpenError(IniName);
 }
 
-// A stored size is applied as far as the screen and the layout allow: no
-// larger than the screen the window goes to (a larger window cannot be
-// handled there, and its picture alone takes gigabytes), and no smaller than
-// the layout's smallest. The window system places a window by its frame
-// only while the window's size is its own: a size that Qt raised when the
-// window first shows would place it by its inside instead, the frame's
-// width and title above and left of where it was stored. So the size is
-// settled here, once the panels have their sizes, and the position set
-// after it. The close stores what the window then really has.
+// Stored sizes are applied as far as the screen and the layout allow. The
+// window is no larger than the screen it goes to, and the events panel and
+// the picture panel no larger than leaves the window room on it: a larger
+// window cannot be handled there, and its picture alone takes gigabytes. A
+// size below the layout's smallest is raised to it. The window system
+// places a window by its frame only while the window's size is its own: a
+// size that Qt raised when the window first shows would place it by its
+// inside instead, the frame's width and title above and left of where it
+// was stored. So the sizes are settled here, once the panels have theirs,
+// and the position set after them. The close stores what the window then
+// really has.
 void TKalveroF::applyStoredBounds(const Settings& s) {
-    for (QWidget* w : {centralWidget(), static_cast<QWidget*>(this)})
-        if (QLayout* l = w ? w->layout() : nullptr)
-            l->activate();
-    QSize size(s.Width, s.Height);
+    // A hidden window hands a panel's new size up to the window's smallest
+    // size only when each layout from the panel up is activated.
+    auto settle = [this] {
+        for (QWidget* panel :
+             {static_cast<QWidget*>(EventsPanel), static_cast<QWidget*>(ScrollBox1)})
+            for (QWidget* w = panel->parentWidget(); w; w = w->parentWidget())
+                if (QLayout* l = w->layout())
+                    l->activate();
+    };
     QScreen* screen = QGuiApplication::screenAt(QPoint(s.Left, s.Top));
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size());
+    QSize size(s.Width, s.Height);
+    settle();
+    if (screen) {
+        const QSize room = screen->availableGeometry().size();
+        const QSize excess = minimumSize() - room;
+        if (excess.height() > 0)
+            EventsPanel->setFixedHeight(qMax(0, s.Events - excess.height()));
+        if (excess.width() > 0)
+            ScrollBox1->setFixedWidth(qMax(0, s.Image - excess.width()));
+        settle();
+        size = size.boundedTo(room);
+    }
     resize(size.expandedTo(minimumSize()));
     move(s.Left, s.Top);
 }

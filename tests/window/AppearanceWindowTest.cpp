@@ -496,20 +496,33 @@ TEST_F(PanelSwitches, AStoredWidthBelowTheSmallestIsStoredAsTheWindowHasIt) {
     EXPECT_TRUE(readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(smallest)));
 }
 
-// A stored size above the screen gives a window as large as the screen, and
-// the close stores the size the window really has.
-TEST_F(PanelSwitches, AStoredSizeAboveTheScreenIsHeldToTheScreen) {
-    writeFile(u"Kalvero7.ini"_qs, "[Window]\r\nLeft=0\r\nTop=0\r\nWidth=30000\r\nHeight=30000\r\n");
-    TKalveroF& w = shown();
-    const QSize screen = w.screen()->availableGeometry().size();
-    ASSERT_LT(screen.width(), 30000);
-    EXPECT_EQ(w.size(), screen);
-    ASSERT_TRUE(w.FormClose());
-    const QByteArray file = readFile(u"Kalvero7.ini"_qs);
-    EXPECT_TRUE(file.contains("Width=" + QByteArray::number(screen.width()) + "\r\n"))
-        << file.toStdString();
-    EXPECT_TRUE(file.contains("Height=" + QByteArray::number(screen.height()) + "\r\n"))
-        << file.toStdString();
+// Stored sizes above the screen give a window as large as the screen, with
+// panels that leave it room there, and the close stores the sizes the window
+// and its panels really have.
+TEST_F(PanelSwitches, StoredSizesAboveTheScreenAreHeldToTheScreen) {
+    for (const char* stored : {"Width=30000\r\nHeight=30000\r\n", "Events=30000\r\nImage=30000\r\n",
+                               "Width=30000\r\nHeight=30000\r\nEvents=30000\r\nImage=30000\r\n"}) {
+        writeFile(u"Kalvero7.ini"_qs, QByteArray("[Window]\r\nLeft=0\r\nTop=0\r\n") + stored);
+        TKalveroF& w = shown();
+        const QSize screen = w.screen()->availableGeometry().size();
+        ASSERT_LT(screen.width(), 30000);
+        EXPECT_LE(w.width(), screen.width()) << stored;
+        EXPECT_LE(w.height(), screen.height()) << stored;
+        EXPECT_LT(w.EventsPanel->height(), screen.height()) << stored;
+        EXPECT_LT(w.ScrollBox1->width(), screen.width()) << stored;
+        const QSize size = w.size();
+        const int events = w.EventsPanel->height();
+        const int image = w.ScrollBox1->width();
+        ASSERT_TRUE(w.FormClose());
+        const QByteArray file = readFile(u"Kalvero7.ini"_qs);
+        for (const QByteArray& kept :
+             {"Width=" + QByteArray::number(size.width()),
+              "Height=" + QByteArray::number(size.height()), "Events=" + QByteArray::number(events),
+              "Image=" + QByteArray::number(image)})
+            EXPECT_TRUE(file.contains("\r\n" + kept + "\r\n")) << kept.toStdString() << "\n"
+                                                               << file.toStdString();
+        window.reset();
+    }
 }
 
 // The window's width here is its client width, as Qt measures a window.
