@@ -405,6 +405,9 @@ void TKalveroF::buildPanels() {
     DayEvents->setObjectName(QStringLiteral("DayEvents"));
     DayEvents->setAccessibleName(QStringLiteral("Events"));
     DayEvents->setReadOnly(true);
+    // Read-only, but the caret moves with the keys and text can be selected
+    // and copied from the keyboard, as in the events editor.
+    DayEvents->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     DayEvents->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     DayEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoStack->addWidget(AllEvents);
@@ -446,6 +449,9 @@ void TKalveroF::buildPanels() {
           << DayEvents << ScrollBox1;
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
+    // The picture panel draws no focus of its own: its frame shows it.
+    ScrollBox1->setStyleSheet(
+        QStringLiteral("QScrollArea#ScrollBox1:focus { border: 1px solid palette(highlight); }"));
     // The window opens with the focus on the grid's current cell.
     Cal->setFocus();
 }

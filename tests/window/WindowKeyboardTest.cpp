@@ -135,6 +135,39 @@ TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// The stops that draw no focus of their own show it: the day view its caret,
+// which the keys move and select with, the picture panel its frame.
+TEST_F(ToolBarAndKeys, TheDayViewAndThePicturePanelShowTheFocus) {
+    writeEvents("03/15/2024=Dentist at ten\r\n");
+    TKalveroF& w = shown();
+    auto* dayView = w.findChild<QPlainTextEdit*>(u"DayEvents"_qs);
+    auto* picturePanel = w.findChild<QWidget*>(u"ScrollBox1"_qs);
+    ASSERT_TRUE(dayView && picturePanel);
+    dayView->setFocus();
+    const QString text = dayView->toPlainText();
+    ASSERT_TRUE(text.startsWith(u"Dentist at ten"_qs));
+    EXPECT_TRUE(dayView->isReadOnly());
+    EXPECT_TRUE(dayView->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QTest::keyClick(dayView, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(dayView, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(dayView->textCursor().selectedText(), u"Dentist "_qs);
+    QTest::keyClick(dayView, Qt::Key_X);
+    EXPECT_EQ(dayView->toPlainText(), text); // typing changes nothing
+
+    // The frame's top left pixel: the highlight only while the panel has the focus.
+    auto corner = [&] {
+        QCoreApplication::processEvents();
+        return picturePanel->grab().toImage().pixelColor(0, 0);
+    };
+    const QColor highlight = picturePanel->palette().color(QPalette::Highlight);
+    EXPECT_NE(corner(), highlight);
+    picturePanel->setFocus();
+    ASSERT_TRUE(picturePanel->hasFocus());
+    EXPECT_EQ(corner(), highlight);
+    dayView->setFocus();
+    EXPECT_NE(corner(), highlight);
+}
+
 // F10 drops the settings menu down wherever the focus is, also when the
 // window is too narrow to show the settings button.
 TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
