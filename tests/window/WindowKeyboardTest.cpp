@@ -2,6 +2,7 @@
 
 #include "window/CalGrid.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,13 @@
 
 namespace kalvero {
 namespace {
+
+// A widget or action of the window, found by its object name.
+template <class T> T* child(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
 
 class ToolBarAndKeys : public WindowFixture {
 protected:
@@ -64,8 +72,8 @@ TEST_F(ToolBarAndKeys, TabGoesRoundInTheWindowsOrderAndShiftTabBack) {
     for (const bool editor : {false, true}) {
         SCOPED_TRACE(editor ? "editor" : "day view");
         if (editor)
-            w.goSwitch->trigger();
-        w.Cal->setFocus();
+            QTest::mouseClick(child<QToolButton>(w, "goSwitchButton"), Qt::LeftButton);
+        child<CalGrid>(w, "Cal")->setFocus();
         const QStringList order =
             kCalendarStops.mid(1) +
             QStringList{editor ? u"AllEvents"_qs : u"DayEvents"_qs, u"ScrollBox1"_qs} +
@@ -81,14 +89,30 @@ TEST_F(ToolBarAndKeys, TabGoesRoundInTheWindowsOrderAndShiftTabBack) {
 // At start the grid has the focus, and its frame marks today's cell.
 TEST_F(ToolBarAndKeys, TheWindowOpensWithTheFocusOnTodaysCell) {
     TKalveroF& w = shown();
-    EXPECT_EQ(QApplication::focusWidget(), w.Cal);
-    EXPECT_EQ(QPoint(w.Cal->col(), w.Cal->row()), w.grid.TodayCell);
+    auto* grid = child<CalGrid>(w, "Cal");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    // What a screen reader finds focused is today, Friday 15 March 2024.
+    QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(grid)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), u"15 March 2024"_qs);
+    EXPECT_TRUE(cell->text(QAccessible::Description).startsWith(u"Today"_qs));
+    // The frame is drawn on that cell: the focused grid paints it, the
+    // unfocused one does not.
+    const QRect today = grid->cellRect(6, 3);
+    const QImage framed = grid->grab(today).toImage();
+    child<QLineEdit>(w, "ydate")->setFocus();
+    const QImage plain = grid->grab(today).toImage();
+    EXPECT_NE(framed, plain);
 }
 
 // Every key of a drop-down button opens the settings menu on the focused
 // button; a letter then chooses an item, all from the keyboard.
 TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
     TKalveroF& w = shown();
+    auto* goSettings = child<QToolButton>(w, "goSettings");
+    auto* settings = child<QMenu>(w, "settings");
+    auto* legendItem = child<QAction>(w, "Legend1");
+    auto* legendPanel = child<QWidget>(w, "LegendPanel");
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -97,41 +121,41 @@ TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
                         {Qt::Key_Down, Qt::AltModifier},  {Qt::Key_F4, Qt::NoModifier},
                         {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier},
                         {Qt::Key_F10, Qt::ShiftModifier}};
-    bool legend = w.Legend1->isChecked();
+    bool legend = legendItem->isChecked();
     for (const Key k : keys) {
         SCOPED_TRACE(QKeySequence(k.key | k.mods).toString().toStdString());
         // The closed menu hands the activation back as the window system sees fit.
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.goSettings->setFocus();
+        goSettings->setFocus();
         ASSERT_EQ(focused(), u"goSettings"_qs);
         bool opened = false;
         // The menu runs its own loop: look at it and choose from inside.
         QTimer::singleShot(0, &w, [&] {
-            opened = w.settings->isVisible();
-            QTest::keyClick(w.settings, Qt::Key_L);
+            opened = settings->isVisible();
+            QTest::keyClick(settings, Qt::Key_L);
         });
-        QTest::keyClick(w.goSettings, k.key, k.mods);
+        QTest::keyClick(goSettings, k.key, k.mods);
         EXPECT_TRUE(opened);
-        EXPECT_FALSE(w.settings->isVisible());
+        EXPECT_FALSE(settings->isVisible());
         legend = !legend;
-        EXPECT_EQ(w.Legend1->isChecked(), legend);
-        EXPECT_EQ(w.LegendPanel->isVisible(), legend);
+        EXPECT_EQ(legendItem->isChecked(), legend);
+        EXPECT_EQ(legendPanel->isVisible(), legend);
     }
     // Other keys leave the menu shut.
     QApplication::setActiveWindow(&w);
-    w.goSettings->setFocus();
+    goSettings->setFocus();
     for (const Qt::Key key : {Qt::Key_Up, Qt::Key_A, Qt::Key_Escape}) {
         bool opened = false;
         QTimer::singleShot(0, &w, [&] {
-            opened = w.settings->isVisible();
-            w.settings->close();
+            opened = settings->isVisible();
+            settings->close();
         });
-        QTest::keyClick(w.goSettings, key);
+        QTest::keyClick(goSettings, key);
         QCoreApplication::processEvents();
         EXPECT_FALSE(opened) << key;
     }
-    EXPECT_EQ(w.Legend1->isChecked(), legend);
+    EXPECT_EQ(legendItem->isChecked(), legend);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -210,37 +234,42 @@ TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
 // from wherever the focus is.
 TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
     TKalveroF& w = shown();
-    ASSERT_EQ(w.CalLabel->text(), u"March 2024"_qs);
+    auto* caption = child<QLabel>(w, "CalLabel");
+    auto* grid = child<CalGrid>(w, "Cal");
+    auto* editor = child<QPlainTextEdit>(w, "AllEvents");
+    ASSERT_EQ(caption->text(), u"March 2024"_qs);
     struct Key {
         QWidget* target; // null: the grid, which has the focus
         QKeySequence keys;
         QString caption;
     };
-    QWidget* nextButton = w.ToolBar1->widgetForAction(w.goNextMonth);
+    QWidget* nextButton = child<QToolButton>(w, "goNextMonthButton");
     for (const Key& k :
          {Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageDown), u"April 2024"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageUp), u"March 2024"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), u"March 2023"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), u"March 2024"_qs},
           Key{nextButton, QKeySequence(Qt::Key_Space), u"April 2024"_qs},
-          Key{w.ydate, QKeySequence(Qt::ALT | Qt::Key_Home), u"March 2024"_qs}}) {
+          Key{child<QLineEdit>(w, "ydate"), QKeySequence(Qt::ALT | Qt::Key_Home),
+              u"March 2024"_qs}}) {
         SCOPED_TRACE(k.keys.toString().toStdString());
-        QWidget* target = k.target ? k.target : w.Cal;
+        QWidget* target = k.target ? k.target : grid;
         target->setFocus();
         QTest::keySequence(target, k.keys);
-        EXPECT_EQ(w.CalLabel->text(), k.caption);
+        EXPECT_EQ(caption->text(), k.caption);
     }
     // The grid's own keys stay its own: PageDown moves the cell, not the month.
-    w.Cal->setFocus();
-    QTest::keyClick(w.Cal, Qt::Key_PageDown);
-    EXPECT_EQ(w.CalLabel->text(), u"March 2024"_qs);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(caption->text(), u"March 2024"_qs);
 
-    QTest::keySequence(w.Cal, QKeySequence(Qt::CTRL | Qt::Key_E));
-    EXPECT_TRUE(w.EditMode);
-    w.AllEvents->setFocus();
-    QTest::keySequence(w.AllEvents, QKeySequence::Save);
+    QTest::keySequence(grid, QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(child<QLabel>(w, "EventsLabel")->text(), u"Events Editor"_qs);
+    EXPECT_TRUE(editor->isVisible());
+    editor->setFocus();
+    QTest::keySequence(editor, QKeySequence::Save);
     EXPECT_EQ(readFile(u"Kalvero.txt"_qs), QByteArray("AllEvents"));
-    QTest::keySequence(w.AllEvents, QKeySequence::HelpContents);
+    QTest::keySequence(editor, QKeySequence::HelpContents);
     EXPECT_EQ(help.calls.size(), 1u);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -267,7 +296,7 @@ bool showsGlyph(const QImage& shot, const QImage& glyph) {
 TEST_F(ToolBarAndKeys, ToolBarButtonsShowTheirGlyphsAtTheirOwnSize) {
     TKalveroF& w = shown();
     int checked = 0;
-    for (QToolButton* button : w.ToolBar1->findChildren<QToolButton*>()) {
+    for (QToolButton* button : child<QToolBar>(w, "ToolBar1")->findChildren<QToolButton*>()) {
         if (!button->isVisible() || button->icon().isNull())
             continue;
         SCOPED_TRACE(button->objectName().toStdString());
