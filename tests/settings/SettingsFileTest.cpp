@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QStringList>
@@ -279,6 +286,48 @@ TEST_F(SettingsFileTest, ASaveWritesTheFileOnceWithTheBytesOfItsKeysWrittenOneBy
             EXPECT_EQ(counting.writes, 1);
             EXPECT_EQ(contents(), oneByOne) << start.toStdString();
         }
+    }
+}
+
+// A close killed at any moment leaves the file as one whole save left it,
+// never some of its keys, and the next start finds nothing left over.
+TEST_F(SettingsFileTest, AKilledSaveLeavesOneWholeSave) {
+    save(Settings());
+    const QByteArray plain = contents();
+    save(unusual());
+    const QByteArray changed = contents();
+    save(Settings());
+    ASSERT_EQ(contents(), plain);
+    ASSERT_NE(plain, changed);
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (;;) {
+                    save(unusual());
+                    save(Settings());
+                }
+            } catch (...) {
+            }
+            ::_exit(1);
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saves stopped of themselves";
+        const QByteArray after = contents();
+        ASSERT_TRUE(after == plain || after == changed) << "round " << round << ":\n"
+                                                        << after.toStdString();
+        // The next start reads the file, which clears what a killed save left.
+        (void)load();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{u"Kalvero7.ini"_qs})
+            << "round " << round;
     }
 }
 
