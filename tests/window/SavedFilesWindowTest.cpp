@@ -213,7 +213,7 @@ TEST_F(SavedFiles, AStartAfterAKilledSaveFindsOldOrNewTextsAndNoTemporaryFile) {
         killSaveAfter(args, useconds_t(std::uniform_int_distribution<int>(0, 40000)(random)));
 
         dialogs.errors.clear();
-        TKalveroF& w = start();
+        start();
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
         QStringList expected;
         for (const Texts& t : files) {
