@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -228,6 +229,19 @@ void TKalveroF::buildToolBar() {
             goSettings->showMenu();
         else
             settings->exec(ToolBar1->mapToGlobal(QPoint(0, ToolBar1->height())));
+    });
+    // Shift+F10 opens the focused control's context menu, as the Menu key
+    // does: the editor's commands, the day view's edit menu, the settings.
+    auto* contextKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    contextKey->setObjectName(QStringLiteral("contextMenuKey"));
+    connect(contextKey, &QShortcut::activated, this, [] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        const QRect caret = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint pos = caret.isValid() ? caret.center() : focus->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, pos, focus->mapToGlobal(pos));
+        QCoreApplication::sendEvent(focus, &event);
     });
     separator("ToolButton4");
     goStop = button("goStop", hint("Stop Playing Message"), 14, QKeySequence(Qt::Key_MediaStop));

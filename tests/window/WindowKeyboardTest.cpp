@@ -230,6 +230,38 @@ TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
+// Shift+F10 opens the focused control's context menu as the Menu key does
+// (which the window system turns into a context menu request itself): the
+// day view's edit menu, and the editor's own commands at the caret.
+TEST_F(ToolBarAndKeys, ShiftF10OpensTheContextMenuOfTheFocusedControl) {
+    TKalveroF& w = shown();
+    auto* editor = child<QPlainTextEdit>(w, "AllEvents");
+    auto* dayView = child<QPlainTextEdit>(w, "DayEvents");
+    auto* editorMenu = child<QMenu>(w, "Allpopup");
+    dayView->setFocus();
+    QWidget* popup = nullptr;
+    QTimer::singleShot(0, &w, [&] {
+        popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+    });
+    QTest::keyClick(dayView, Qt::Key_F10, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(qobject_cast<QMenu*>(popup), nullptr);
+    EXPECT_NE(popup, editorMenu);
+
+    QTest::mouseClick(child<QToolButton>(w, "goSwitchButton"), Qt::LeftButton);
+    QApplication::setActiveWindow(&w);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(editorMenu->isVisible());
+    EXPECT_TRUE(editor->rect().contains(editor->mapFromGlobal(editorMenu->pos())));
+    // An item is chosen from the keyboard: I, "Insert Message", opens the open dialog.
+    QTest::keyClick(editorMenu, Qt::Key_I);
+    EXPECT_FALSE(editorMenu->isVisible());
+    EXPECT_EQ(dialogs.openDialogs.size(), 1);
+}
+
 // A focused toolbar button runs its command on Space; the shortcuts run them
 // from wherever the focus is.
 TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
