@@ -171,22 +171,69 @@ Descriptor openStale(const QByteArray& path, pid_t pid) {
     return fd;
 }
 
-// Puts a backup's bytes back over the file a killed save was writing in place.
+// A backup holds the old text and the new one, so that the next start can
+// tell what a killed save left in the file: "<header><old length>\n<old><new>".
+constexpr char kBackupHeader[] = "Kalvero backup\n";
+
+QByteArray backupOf(const QByteArray& old, const QByteArray& data) {
+    return kBackupHeader + QByteArray::number(old.size()) + '\n' + old + data;
+}
+
+bool parseBackup(const QByteArray& backup, QByteArray& old, QByteArray& data) {
+    if (!backup.startsWith(kBackupHeader))
+        return false;
+    const qsizetype start = qsizetype(sizeof kBackupHeader - 1);
+    const qsizetype end = backup.indexOf('\n', start);
+    bool ok = false;
+    const qsizetype length = backup.mid(start, end - start).toLongLong(&ok);
+    if (end < 0 || !ok || length < 0 || length > backup.size() - end - 1)
+        return false;
+    old = backup.mid(end + 1, length);
+    data = backup.mid(end + 1 + length);
+    return true;
+}
+
+// Whether `file` is what an in-place write of `data` over `old` (or the
+// putting back of `old` after it) leaves when it is stopped at any moment:
+// each byte is the old or the new one at its place.
+bool isMixOf(const QByteArray& file, const QByteArray& old, const QByteArray& data) {
+    if (file.size() < qMin(old.size(), data.size()) || file.size() > qMax(old.size(), data.size()))
+        return false;
+    for (qsizetype i = 0; i < file.size(); ++i)
+        if (!(i < old.size() && file[i] == old[i]) && !(i < data.size() && file[i] == data[i]))
+            return false;
+    return true;
+}
+
+// Puts the old text back where a killed save left a part of the new one in
+// the file. A file that holds the whole new text keeps it, and one that
+// somebody has changed since is left as it is.
 void restoreBackup(const Target& target, const QByteArray& backup, int backupFd) {
+    QByteArray journal;
     QByteArray old;
-    if (!readAll(backupFd, old))
+    QByteArray data;
+    // A backup that cannot be read whole, or not understood, is kept.
+    if (!readAll(backupFd, journal) || !parseBackup(journal, old, data))
         return;
-    Descriptor out(::open(target.path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!out.valid()) {
-        if (errno == ENOENT && ::rename(backup.constData(), target.path.constData()) == 0)
-            syncFolder(target.folder);
-        return;
+    Descriptor file(::open(target.path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.valid()) {
+        if (errno != ENOENT)
+            return;
+        // The file has gone since: it gets its old text again.
+        const Descriptor made(::open(target.path.constData(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (!made.valid() || !overwrite(made.get(), old))
+            return;
+    } else {
+        struct stat st {};
+        QByteArray now;
+        if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || !readAll(file.get(), now))
+            return;
+        if (now != old && now != data && isMixOf(now, old, data) && !overwrite(file.get(), old))
+            return;
     }
-    struct stat st {};
-    if (::fstat(out.get(), &st) == 0 && S_ISREG(st.st_mode) && overwrite(out.get(), old)) {
-        ::unlink(backup.constData());
-        syncFolder(target.folder);
-    }
+    ::unlink(backup.constData());
+    syncFolder(target.folder);
 }
 
 void clearLeftovers(const Target& target) {
@@ -301,7 +348,7 @@ void writeWithBackup(const Target& target, const QString& path, const QByteArray
         return;
     }
     // The backup stays open, and locked, until the new text is whole.
-    if (!overwrite(temp.get(), old)) {
+    if (!overwrite(temp.get(), backupOf(old, data))) {
         ::unlink(tempPath.constData());
         throw EWriteError();
     }

@@ -336,6 +336,11 @@ TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileSeesTheNewText) {
     }
 }
 
+// A backup as a save that writes a file in place leaves it: the old text and the new.
+QByteArray backup(const QByteArray& old, const QByteArray& data) {
+    return "Kalvero backup\n" + QByteArray::number(old.size()) + '\n' + old + data;
+}
+
 // Sets a file's times `seconds` back.
 void age(const QString& file, int seconds) {
     const timeval then{::time(nullptr) - seconds, 0};
@@ -359,7 +364,7 @@ TEST_F(FileSystemTest, LeftoversOfAKilledSaveAreClearedAtTheNextReadOrWrite) {
 
     put(file, "new text, half wri");
     put(path(staleTemp), "new text, half written");
-    put(path(staleBackup), "the old text");
+    put(path(staleBackup), backup("the old text", "new text, half written"));
     put(path(starting), "someone else's save");
     put(path(beforeRestart), "new text, half written");
     age(path(beforeRestart), 60);
@@ -393,6 +398,48 @@ TEST_F(FileSystemTest, LeftoversOfAKilledSaveAreClearedAtTheNextReadOrWrite) {
     expected.removeOne(u"Kalvero.txt"_qs);
     expected.removeOne(locked);
     EXPECT_EQ(entries(), expected);
+}
+
+// What a killed in-place save left is undone; what anybody wrote since is not.
+TEST_F(FileSystemTest, ABackupPutsTheOldTextBackOnlyOverWhatAKilledSaveLeft) {
+    const QString file = path(u"Kalvero.txt"_qs);
+    const QString left =
+        path(u"Kalvero.txt."_qs + QString::number(deadPid()) + u"-abcDE1.kalvero-bak"_qs);
+    const QByteArray old = "01=the old text\r\n02=more\r\n";
+    const QByteArray longer = "01=the new text, longer than the old\r\n";
+    const QByteArray shorter = "01=new\r\n";
+    const QByteArray edited = "01=typed by hand afterwards\r\n";
+    const QByteArray missing = "<missing>";
+    struct Case {
+        const char* name;
+        QByteArray data;     // what the save was writing
+        QByteArray in;       // the file as found
+        QByteArray expected; // the file after
+    };
+    const Case cases[] = {
+        {"longer, stopped part-way", longer, longer.left(10) + old.mid(10), old},
+        {"longer, stopped past the old end", longer, longer.left(30), old},
+        {"shorter, before the cut", shorter, shorter + old.mid(shorter.size()), old},
+        {"putting back, stopped part-way", longer, old.left(12) + longer.mid(12), old},
+        {"the new text whole", longer, longer, longer},
+        {"the old text whole", longer, old, old},
+        {"edited since", longer, edited, edited},
+        {"removed since", longer, missing, old},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        if (c.in != missing)
+            put(file, c.in);
+        put(left, backup(old, c.data));
+        EXPECT_EQ(fs.exists(file) ? fs.read(file) : missing, c.expected);
+        EXPECT_FALSE(QFile::exists(left));
+    }
+    // A backup that is not understood is kept, and the file left alone.
+    put(file, "01=the file\r\n");
+    put(left, "something else");
+    EXPECT_EQ(fs.read(file), QByteArray("01=the file\r\n"));
+    EXPECT_EQ(contents(left), QByteArray("something else"));
 }
 
 // A save killed at any moment leaves the old or the new text, never a mix,
