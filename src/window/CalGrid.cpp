@@ -287,6 +287,16 @@ void CalGrid::keyPressEvent(QKeyEvent* event) {
         if (ctrl)
             row = rowCount_ - 1;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (event->modifiers() & ~Qt::KeypadModifier) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+        emit cellChosen(col_, row_);
+        return;
     default:
         QWidget::keyPressEvent(event);
         return;

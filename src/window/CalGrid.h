@@ -80,6 +80,9 @@ public:
 
 signals:
     void currentCellChanged(int col, int row);
+    // Return, Enter or Space on the grid: the keyboard's way to choose the
+    // current cell, as a click chooses the cell under the mouse.
+    void cellChosen(int col, int row);
     // Every release of any mouse button on the grid, after the press has
     // moved the current cell.
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);

@@ -486,6 +486,8 @@ void TKalveroF::connectHandlers() {
     connect(AllEvents, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { Allpopup->popup(AllEvents->mapToGlobal(pos)); });
     connect(Cal, &CalGrid::mouseReleased, this, [this] { guarded([this] { CalMouseUp(); }); });
+    // The keys that choose the current cell show its day, as a click does.
+    connect(Cal, &CalGrid::cellChosen, this, [this] { guarded([this] { CalClick(); }); });
     Cal->setDrawCellHandler(
         [this](QPainter& p, int col, int row, const QRect& r) { CalDrawCell(p, col, row, r); });
     connectSettingsHandlers();

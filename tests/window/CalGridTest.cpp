@@ -183,6 +183,36 @@ TEST_F(CalGridTest, KeysMoveWithinTheBodyAndStopAtItsEdges) {
     EXPECT_EQ(Cell(grid.col(), grid.row()), Cell(4, 1));
 }
 
+// Return, Enter and Space choose the current cell without moving it; with a
+// modifier they are left to others.
+TEST_F(CalGridTest, ReturnEnterAndSpaceChooseTheCurrentCell) {
+    QSignalSpy chosen(&grid, &CalGrid::cellChosen);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool chooses;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {}, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, {}, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Space, Qt::ShiftModifier, false},
+        {Qt::Key_A, {}, false},
+    };
+    for (const Case& c : cases) {
+        select(5, 4);
+        chosen.clear();
+        QTest::keyClick(&grid, c.key, c.mods);
+        EXPECT_EQ(Cell(grid.col(), grid.row()), Cell(5, 4)) << c.key;
+        ASSERT_EQ(chosen.size(), c.chooses ? 1 : 0) << c.key;
+        if (c.chooses) {
+            EXPECT_EQ(chosen[0][0].toInt(), 5);
+            EXPECT_EQ(chosen[0][1].toInt(), 4);
+        }
+    }
+}
+
 TEST_F(CalGridTest, SettingColAndRowStaysInTheSelectableRange) {
     select(2, 3);
     QSignalSpy changed(&grid, &CalGrid::currentCellChanged);

@@ -192,6 +192,26 @@ TEST_F(ToolBarAndKeys, TheDayViewAndThePicturePanelShowTheFocus) {
     EXPECT_NE(corner(), highlight);
 }
 
+// The cursor keys move the grid's cursor; Return or Space then shows that
+// day, as a click on it does.
+TEST_F(ToolBarAndKeys, ReturnOrSpaceOnTheGridShowsTheDayOfTheCursor) {
+    writeEvents("03/22/2024=Dentist\r\n03/21/2024=Haircut\r\n");
+    TKalveroF& w = shown();
+    auto* grid = child<CalGrid>(w, "Cal");
+    auto* dayView = child<QPlainTextEdit>(w, "DayEvents");
+    auto* dateBox = child<QLineEdit>(w, "ydate");
+    ASSERT_EQ(dayView->toPlainText(), u""_qs); // 15 March has no event
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(dayView->toPlainText(), u""_qs); // moving alone shows nothing
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(dayView->toPlainText().startsWith(u"Dentist"_qs));
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_TRUE(dayView->toPlainText().startsWith(u"Haircut"_qs));
+    EXPECT_EQ(dateBox->text(), u"03/15/2024"_qs); // as after a click
+    EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
 // F10 drops the settings menu down wherever the focus is, also when the
 // window is too narrow to show the settings button.
 TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
