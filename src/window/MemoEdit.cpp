@@ -49,7 +49,10 @@ void MemoEdit::setPendingText(QString fileText) {
     clear();
     pending_ = std::move(fileText);
     pendingFill_ = true;
-    filledUpTo_ = 0;
+    fillBegun_ = false;
+    splitUpTo_ = 0;
+    slices_.clear();
+    nextSlice_ = 0;
     // Filling is no edit the user could undo.
     document()->setUndoRedoEnabled(false);
     // An assistive tool reads the document whenever it likes: while one
@@ -82,8 +85,10 @@ bool MemoEdit::fillSome(int budgetMs) {
     if (filling_)
         return false;
     const QScopedValueRollback<bool> filling(filling_, true);
+    fillBegun_ = true;
     // The rest filled at once can take a while: the pointer says so.
-    const bool wait = budgetMs < 0 && pending_.size() - filledUpTo_ > kChunkChars * 16;
+    const bool wait = budgetMs < 0 && (pending_.size() - splitUpTo_ > kChunkChars * 16 ||
+                                       slices_.size() - nextSlice_ > 16);
     if (wait)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([wait] {
@@ -92,17 +97,26 @@ bool MemoEdit::fillSome(int budgetMs) {
     });
     QElapsedTimer clock;
     clock.start();
+    const auto outOfTime = [&] { return budgetMs >= 0 && clock.elapsed() >= budgetMs; };
+    // First the text is cut into slices as the memo holds them, so that the
+    // text as read can go at once, and each slice as soon as it is in.
+    while (splitUpTo_ < pending_.size()) {
+        const qsizetype to = chunkEnd(pending_, splitUpTo_);
+        slices_.append(toMemoText(QStringView(pending_).sliced(splitUpTo_, to - splitUpTo_)));
+        splitUpTo_ = to;
+        if (outOfTime())
+            return false;
+    }
+    pending_ = QString();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    while (filledUpTo_ < pending_.size()) {
-        const qsizetype to = chunkEnd(pending_, filledUpTo_);
-        end.insertText(toMemoText(QStringView(pending_).sliced(filledUpTo_, to - filledUpTo_)));
-        filledUpTo_ = to;
-        if (budgetMs >= 0 && clock.elapsed() >= budgetMs)
+    while (nextSlice_ < slices_.size()) {
+        end.insertText(std::exchange(slices_[nextSlice_++], QString()));
+        if (outOfTime())
             return false;
     }
     // Filled: as setPlainText leaves a memo, caret and view at the start.
-    pending_ = QString();
+    slices_.clear();
     pendingFill_ = false;
     if (fillTimer_)
         fillTimer_->stop();

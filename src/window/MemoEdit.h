@@ -26,7 +26,10 @@ public:
     // to fill it with later, as setPlainText(toMemoText(fileText)) would.
     void setPendingText(QString fileText);
     bool isFilled() const { return !pendingFill_; }
-    // The text still to be filled in, as it was given; empty once filled.
+    // Whether the fill has begun; from then on the document holds part of
+    // the text, and pendingText() no longer holds it whole.
+    bool fillBegun() const { return fillBegun_; }
+    // The text to be filled in, as it was given, until the fill begins.
     const QString& pendingText() const { return pending_; }
 
     // Fills in the rest of the pending text now.
@@ -51,8 +54,11 @@ private:
 
     QString pending_;
     bool pendingFill_ = false;
-    bool filling_ = false; // a fill is under way further up the stack
-    qsizetype filledUpTo_ = 0;
+    bool fillBegun_ = false;
+    bool filling_ = false;    // a fill is under way further up the stack
+    qsizetype splitUpTo_ = 0; // pending_ is cut into slices_ up to here
+    QList<QString> slices_;   // the text as the memo holds it, a slice each
+    qsizetype nextSlice_ = 0; // the first slice not yet in the document
     QTimer* fillTimer_ = nullptr;
     int sliceMs_ = 0;
 };

@@ -627,11 +627,14 @@ bool TKalveroF::FormClose() {
 // ---- Events and the month grid ----
 
 void TKalveroF::ScanEvents() {
-    // Until the editor is filled, the text it will be filled with is its text.
-    if (!AllEvents->isFilled())
+    // Until the editor's fill begins, the text it will be filled with is its
+    // text; once begun, the fill ends first.
+    if (!AllEvents->isFilled() && !AllEvents->fillBegun()) {
         scanEventsText(AllEvents->pendingText());
-    else
-        scanEventsText(memoText(AllEvents));
+        return;
+    }
+    AllEvents->ensureFilled();
+    scanEventsText(memoText(AllEvents));
 }
 
 void TKalveroF::scanEventsText(QStringView text) {

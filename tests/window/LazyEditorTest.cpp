@@ -58,7 +58,7 @@ QString editorTextOf(const QByteArray& file) {
     return toMemoText(QString::fromUtf8(file));
 }
 
-enum class Moment { FilledFirst, BeforeTheFill, PartWay, AfterTheFill };
+enum class Moment { FilledFirst, BeforeTheFill, WhileCutting, PartWay, AfterTheFill };
 
 const char* nameOf(Moment m) {
     switch (m) {
@@ -66,6 +66,8 @@ const char* nameOf(Moment m) {
         return "filled before anything else";
     case Moment::BeforeTheFill:
         return "before the fill";
+    case Moment::WhileCutting:
+        return "while the text is cut into slices, none of them in yet";
     case Moment::PartWay:
         return "part-way through the fill";
     case Moment::AfterTheFill:
@@ -112,6 +114,13 @@ protected:
             break;
         case Moment::BeforeTheFill:
             break;
+        case Moment::WhileCutting:
+            w.AllEvents->fillInSlices(0);
+            for (int i = 0; i < 2; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_TRUE(w.AllEvents->fillBegun());
+            EXPECT_EQ(w.AllEvents->document()->characterCount(), 1);
+            break;
         case Moment::PartWay:
             // No time budget: one slice per pass of the event loop.
             w.AllEvents->fillInSlices(0);
@@ -151,8 +160,8 @@ protected:
     void expectTheSameAtEveryMoment(const char* what, const QByteArray& file,
                                     const std::function<void(TKalveroF&)>& command) {
         std::optional<Outcome> filledFirst;
-        for (Moment m :
-             {Moment::FilledFirst, Moment::BeforeTheFill, Moment::PartWay, Moment::AfterTheFill}) {
+        for (Moment m : {Moment::FilledFirst, Moment::BeforeTheFill, Moment::WhileCutting,
+                         Moment::PartWay, Moment::AfterTheFill}) {
             TKalveroF& w = startAt(file, m);
             command(w);
             const Outcome o = outcomeOf(w);
@@ -181,7 +190,8 @@ protected:
 
 TEST_F(LazyEditor, TheEditorHoldsTheWholeFileAsReadWhenFirstShown) {
     for (const QByteArray& file : {largeFile(), largeFile("15=final line end\r\n")}) {
-        for (Moment m : {Moment::BeforeTheFill, Moment::PartWay, Moment::AfterTheFill}) {
+        for (Moment m :
+             {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay, Moment::AfterTheFill}) {
             TKalveroF& w = startAt(file, m);
             w.goSwitch->trigger();
             EXPECT_TRUE(w.AllEvents->isFilled()) << nameOf(m);
@@ -260,7 +270,8 @@ TEST_F(LazyEditor, EveryCommandSeesTheTextAsIfFilledFirst) {
 TEST_F(LazyEditor, SaveWritesBackTheFileAsRead) {
     QByteArray file = largeFile("15=x\r\n");
     file.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
-    for (Moment m : {Moment::BeforeTheFill, Moment::PartWay, Moment::AfterTheFill}) {
+    for (Moment m :
+         {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay, Moment::AfterTheFill}) {
         TKalveroF& w = startAt(file, m);
         writeEvents("replaced by Save");
         w.goSwitch->trigger();
@@ -276,7 +287,7 @@ TEST_F(LazyEditor, SaveWritesBackTheFileAsRead) {
 // is left alone, and no slice runs after the window is gone.
 TEST_F(LazyEditor, ClosingDuringTheFill) {
     const QByteArray file = largeFile();
-    for (Moment m : {Moment::BeforeTheFill, Moment::PartWay}) {
+    for (Moment m : {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay}) {
         QFile::remove(path(u"Kalvero7.ini"_s));
         TKalveroF& w = startAt(file, m);
         w.AllEvents->fillInSlices(0);
@@ -296,7 +307,8 @@ TEST_F(LazyEditor, ClosingDuringTheFill) {
 TEST_F(LazyEditor, AScanErrorAtStartUp) {
     QByteArray file = largeFile();
     file.insert(file.indexOf("01/02/2003=line 6000"), "ab=cd\r\n");
-    for (Moment m : {Moment::BeforeTheFill, Moment::PartWay, Moment::AfterTheFill}) {
+    for (Moment m :
+         {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay, Moment::AfterTheFill}) {
         TKalveroF& w = startAt(file, m);
         EXPECT_EQ(dialogs.errors, QStringList{u"'ab' is not a valid integer value"_s}) << nameOf(m);
         EXPECT_TRUE(w.tables.OnceEvents.value(u"01/02/2003").endsWith(u"line 5999~"_s))
@@ -330,6 +342,7 @@ TEST_F(LazyEditor, TheAccessibilityTreeSeesTheWholeFile) {
     } cases[] = {
         {"listening from the start", true, Moment::BeforeTheFill},
         {"listening before the fill", false, Moment::BeforeTheFill},
+        {"listening while the text is cut", false, Moment::WhileCutting},
         {"listening part-way through the fill", false, Moment::PartWay},
     };
     for (const auto& c : cases) {
