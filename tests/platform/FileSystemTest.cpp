@@ -320,6 +320,75 @@ TEST_F(FileSystemTest, AFileOfAnotherOwnerOrGroupKeepsThem) {
     }
 }
 
+// How a save by user 1234 (of group 1234 only) ended, in a child process.
+enum class Outcome { Saved, CannotCreate, WriteError, Other };
+
+Outcome saveAsAnotherUser(const QString& file, const QByteArray& data, rlim_t sizeLimit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(1234) != 0 || ::setuid(1234) != 0)
+            ::_exit(int(Outcome::Other));
+        const FileSizeLimit limit(sizeLimit);
+        try {
+            LocalFileSystem().writeWhole(file, data);
+        } catch (const EFCreateError&) {
+            ::_exit(int(Outcome::CannotCreate));
+        } catch (const EWriteError&) {
+            ::_exit(int(Outcome::WriteError));
+        } catch (...) {
+            ::_exit(int(Outcome::Other));
+        }
+        ::_exit(int(Outcome::Saved));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? Outcome(WEXITSTATUS(status)) : Outcome::Other;
+}
+
+// A user who may write a file in a folder of somebody else's, where he may
+// make no file, saves it in place; one whose file has its write bit clear,
+// or who would make a new file there, is refused.
+TEST_F(FileSystemTest, InAFolderTheUserMayNotWriteOnlyWritableFilesAreSaved) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to set up files of other users";
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString file = path(u"Kalvero7.ini"_qs);
+    const QByteArray old = "[Window]\r\nLeft=1\r\n";
+    const QByteArray text = "[Window]\r\nLeft=2\r\nTop=3\r\n";
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode; // 0: no file
+        rlim_t sizeLimit;
+        Outcome outcome;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"writable by all", 0, 0666, RLIM_INFINITY, Outcome::Saved, text},
+        {"the user's own", 1234, 0644, RLIM_INFINITY, Outcome::Saved, text},
+        {"the user's own, the disk full", 1234, 0644, 20, Outcome::WriteError, old},
+        {"write bit clear", 1234, 0444, RLIM_INFINITY, Outcome::CannotCreate, old},
+        {"somebody else's", 0, 0644, RLIM_INFINITY, Outcome::CannotCreate, old},
+        {"no file yet", 0, 0, RLIM_INFINITY, Outcome::CannotCreate, "<unreadable>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        if (c.mode) {
+            put(file, old);
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), c.owner, c.owner), 0);
+            setMode(file, c.mode);
+        }
+        EXPECT_EQ(saveAsAnotherUser(file, text, c.sizeLimit), c.outcome);
+        EXPECT_EQ(contents(file), c.after);
+        if (c.mode) {
+            EXPECT_EQ(statOf(file).st_uid, c.owner);
+            EXPECT_EQ(modeOf(file), c.mode);
+        }
+        EXPECT_EQ(entries(), c.mode ? QStringList{u"Kalvero7.ini"_qs} : QStringList());
+    }
+}
+
 TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileSeesTheNewText) {
     const QString file = path(u"Kalvero.txt"_qs);
     const QString other = path(u"other.txt"_qs);
