@@ -44,8 +44,9 @@ Offer reopen(const QString& lastFileName) {
         offer.folder = box->directory().absolutePath();
         offer.name = edit->text();
         QTest::keyClick(edit, Qt::Key_Return);
-        // A dialog that stays open is closed, and shows as not confirmed.
-        QTimer::singleShot(50, box, [box] { box->reject(); });
+        // A dialog that stays open is closed, and shows as not confirmed. The
+        // wait is long enough for a slow (sanitizer) build to accept first.
+        QTimer::singleShot(3000, box, [box] { box->reject(); });
     });
     offer.confirmed = dialogs.executeOpenDialog(state);
     offer.fileName = state.fileName;

@@ -17,6 +17,12 @@
 namespace kalvero {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kMemoryGrowthBound = qint64(512) << 20;
+#else
+constexpr qint64 kMemoryGrowthBound = qint64(64) << 20;
+#endif
+
 const QString kCannotPlay = QStringLiteral(
     "Cannot play %1: the file may be corrupt, not a sound file, or of a kind that cannot be "
     "played (not a regular file)");
@@ -203,8 +209,10 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
         }
     }
     TearDown();
-    // Sixty windows come and go; nothing of the files is read.
-    EXPECT_LT(residentBytes() - memory, qint64(64) << 20);
+    // Sixty windows come and go; nothing of the files is read. The address
+    // sanitizer holds freed memory back for a while, so it gets more room; a
+    // read of /dev/zero would still pass either bound many times over.
+    EXPECT_LT(residentBytes() - memory, kMemoryGrowthBound);
 }
 
 } // namespace
