@@ -18,6 +18,7 @@
 #include <functional>
 #include <ostream>
 #include <random>
+#include <string_view>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -724,6 +725,8 @@ TEST_F(PictureFiles, EveryHelperFailureIsTheMetafileMessage) {
         {"out of memory", [](auto& l) { l.addressSpace = qint64(8) * 1024 * 1024; }},
     };
     for (const auto& c : cases) {
+        if (std::string_view(c.what) == "out of memory" && !pictures::kAddressSpaceLimited)
+            continue;
         HelperLimitsFor limits;
         c.set(*limits.operator->());
         limits.apply();

@@ -21,14 +21,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KALVERO_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KALVERO_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace kalvero::pictures {
 namespace {
 
@@ -45,14 +37,8 @@ void limit(int resource, rlim_t value) {
 void applyLimits(long long addressSpace, long long cpuSeconds) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-#ifndef KALVERO_ADDRESS_SANITIZER
-    // AddressSanitizer reserves terabytes of address space for its shadow
-    // memory; under it the sanitizer's own allocator limit stands in.
-    if (addressSpace > 0)
+    if (kAddressSpaceLimited && addressSpace > 0)
         limit(RLIMIT_AS, rlim_t(addressSpace));
-#else
-    (void)addressSpace;
-#endif
     if (cpuSeconds > 0)
         limit(RLIMIT_CPU, rlim_t(cpuSeconds));
     limit(RLIMIT_CORE, 0);

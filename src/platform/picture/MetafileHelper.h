@@ -31,6 +31,23 @@ inline constexpr int kHelperDrawn = 0;
 inline constexpr int kHelperInvalid = 2;
 inline constexpr int kHelperTooLarge = 3;
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KALVERO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KALVERO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// AddressSanitizer reserves terabytes of address space for its shadow memory,
+// so a helper built with it (the sanitizer and fuzz builds) takes no
+// address-space limit; the time limit and the sanitizer's own checks hold.
+#ifdef KALVERO_ADDRESS_SANITIZER
+inline constexpr bool kAddressSpaceLimited = false;
+#else
+inline constexpr bool kAddressSpaceLimited = true;
+#endif
+
 struct HelperLimits {
     // Empty: kHelperName beside the running executable.
     QString program;
