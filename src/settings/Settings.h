@@ -59,13 +59,13 @@ inline constexpr int kNoFigure = INT_MIN;
 
 struct SettingKey {
     QStringView section;
-    QStringView readKey;     // as the reader names it; names match in any letter case
-    QStringView writeKey;    // as the writer names it
-    QStringView writeKeyOff; // a switch written under another name when off; else empty
+    QStringView readKey;          // as the reader names it; names match in any letter case
+    QStringView writeKey;         // as the writer names it
+    QStringView writeKeyOff = {}; // a switch written under another name when off; else empty
     SettingType type = SettingType::Integer;
     SettingWrite written = SettingWrite::Close;
     int defaultValue = 0; // Integer and Colour; 1 or 0 for a Switch
-    QStringView defaultText;
+    QStringView defaultText = {};
     // Integers: a value read beyond these is taken as the nearest one.
     int minimum = 0;
     int maximum = 0;

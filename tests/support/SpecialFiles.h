@@ -84,8 +84,9 @@ inline void placeSpecialFile(SpecialKind kind, const QString& path) {
     case SpecialKind::Zero: {
         struct stat zero {};
         ASSERT_EQ(::stat("/dev/zero", &zero), 0);
-        if (::mknod(name.constData(), S_IFCHR | 0666, zero.st_rdev) != 0)
+        if (::mknod(name.constData(), S_IFCHR | 0666, zero.st_rdev) != 0) {
             ASSERT_EQ(::symlink("/dev/zero", name.constData()), 0);
+        }
         return;
     }
     case SpecialKind::Folder:
