@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstdio>
 
 using namespace kalvero;
 using kalvero::fuzz::check;
@@ -41,6 +42,12 @@ bool kindsMessage(const QString& message) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Qt's own readers warn about every damaged file; only what is worse
+    // than a warning is let through, so the fuzzer's report stays readable.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
     // An animated GIF plays through QMovie, which needs the application;
     // nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
