@@ -4,9 +4,6 @@
 
 #include "platform/Exceptions.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
 
@@ -25,11 +22,6 @@ int countRecord(void* context, float) {
     return --budget->left < 0 ? 1 : 0;
 }
 
-int collect(void* context, char* buffer, int length) {
-    static_cast<QByteArray*>(context)->append(buffer, length);
-    return length;
-}
-
 struct Api {
     wmfAPI* api = nullptr;
     ~Api() {
@@ -40,7 +32,8 @@ struct Api {
 
 } // namespace
 
-// libwmf renders through its gd device, which writes a PNG into our sink.
+// libwmf renders through its gd device into a true-colour image, whose
+// pixels are copied out: no PNG is written and read back.
 QImage drawMetafile(const QByteArray& data) {
     const qsizetype records = metafileRecordCount(data);
 
@@ -69,28 +62,33 @@ QImage drawMetafile(const QByteArray& data) {
     if (!sizeAllowed(width, height))
         raiseTooLarge(width, height);
 
-    QByteArray png;
     wmf_gd_t* device = WMF_GD_GetData(wmf.api);
-    device->type = wmf_gd_png;
-    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
-    device->sink.context = &png;
-    device->sink.function = collect;
+    device->type = wmf_gd_image;
     device->width = width;
     device->height = height;
     device->bbox = bbox;
-    if (wmf_play(wmf.api, 0, &bbox) != wmf_E_None)
+    if (wmf_play(wmf.api, 0, &bbox) != wmf_E_None || !device->gd_image)
         raiseInvalidMetafile();
-    wmf_mem_close(wmf.api);
+    const int* pixels = wmf_gd_image_pixels(device->gd_image);
+    if (!pixels)
+        raiseInvalidMetafile();
 
-    // The size rule has been applied; Qt's own allocation limit would refuse
-    // a picture it allows.
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    reader.setAllocationLimit(0);
-    QImage image = reader.read();
-    if (image.isNull() || image.size() != QSize(int(width), int(height)))
+    // gd keeps 0xAARRGGBB with a 7-bit alpha that counts transparency: 0 is
+    // opaque, 127 clear.
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull())
         raiseInvalidMetafile();
+    for (unsigned int y = 0; y < height; ++y) {
+        const int* from = pixels + qsizetype(y) * width;
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(int(y)));
+        for (unsigned int x = 0; x < width; ++x) {
+            const auto pixel = quint32(from[x]);
+            const quint32 clear = (pixel >> 24) & 0x7F;
+            const quint32 alpha = clear == 0 ? 255 : 255 - (clear * 255 + 63) / 127;
+            to[x] = (alpha << 24) | (pixel & 0xFFFFFF);
+        }
+    }
+    wmf_mem_close(wmf.api);
     return image;
 }
 

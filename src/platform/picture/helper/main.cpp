@@ -2,6 +2,11 @@
 // own (see MetafileHelper.h).
 #include "platform/picture/MetafileHelper.h"
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
-    return kalvero::pictures::runMetafileHelper(argc, argv);
+    const int status = kalvero::pictures::runMetafileHelper(argc, argv);
+    // The picture is written; what the drawing libraries still hold (libwmf
+    // keeps the image it drew) goes with the process, unchecked.
+    ::_exit(status);
 }
