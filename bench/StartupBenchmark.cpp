@@ -86,8 +86,10 @@ ProgramFolder& millionEvents() {
     return folder;
 }
 
+// The first activation shows today and starts the fill, which is then done
+// as the event loop does it.
 void fillInTheEventLoop(TKalveroF& window) {
-    window.AllEvents->fillInSlices(20);
+    window.FormActivate();
     while (!window.AllEvents->isFilled())
         QCoreApplication::processEvents();
 }
@@ -159,16 +161,26 @@ void BM_FirstSwitchBeforeTheFill(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstSwitchBeforeTheFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The first switch once the fill is over, and every later one.
+// The first switch once the fill is over, and every later one, each up to
+// its frame painted.
 void BM_SwitchAfterTheFill(benchmark::State& state) {
     TKalveroF window(millionEvents().services());
+    window.show();
     fillInTheEventLoop(window);
+    bool first = true;
     for (auto _ : state) {
+        const double before = residentMiB();
+        QElapsedTimer clock;
+        clock.start();
         window.goSwitchClick();
-        benchmark::DoNotOptimize(window.EditMode);
+        benchmark::DoNotOptimize(window.grab());
+        if (std::exchange(first, false)) {
+            state.counters["first_ms"] = double(clock.nsecsElapsed()) / 1e6;
+            state.counters["first_added_MiB"] = residentMiB() - before;
+        }
     }
 }
-BENCHMARK(BM_SwitchAfterTheFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchAfterTheFill)->Unit(benchmark::kMillisecond);
 
 // Save: write the file, scan it, show today.
 void BM_Save(benchmark::State& state) {

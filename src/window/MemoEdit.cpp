@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -59,6 +60,22 @@ void MemoEdit::setPendingText(QString fileText) {
     // listens, the memo holds its whole text.
     if (QAccessible::isActive())
         ensureFilled();
+}
+
+void MemoEdit::takeGeometry(const QRect& geometry) {
+    if (isVisible())
+        return;
+    setGeometry(geometry);
+    // A hidden widget is told of its new size when it is shown: the memo
+    // first, which places its viewport, then the viewport, whose size the
+    // document is laid out for.
+    for (QWidget* widget : {static_cast<QWidget*>(this), viewport()}) {
+        if (!widget->testAttribute(Qt::WA_PendingResizeEvent))
+            continue;
+        QResizeEvent resized(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resized);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
 }
 
 void MemoEdit::ensureFilled() {

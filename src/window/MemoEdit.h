@@ -32,6 +32,12 @@ public:
     // The text to be filled in, as it was given, until the fill begins.
     const QString& pendingText() const { return pending_; }
 
+    // A hidden memo takes its size and lays its document out for it now,
+    // instead of when it is first shown. Qt lays a plain text document out
+    // anew, a text layout for each line, when the memo first gets its width:
+    // done before the text goes in, a million lines cost nothing there.
+    void takeGeometry(const QRect& geometry);
+
     // Fills in the rest of the pending text now.
     void ensureFilled();
     // Fills the pending text in slices of about `sliceMs` milliseconds, one

@@ -411,6 +411,10 @@ void TKalveroF::buildPanels() {
     AllEvents->setObjectName(QStringLiteral("AllEvents"));
     AllEvents->setAccessibleName(QStringLiteral("Events Editor"));
     AllEvents->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Both scroll bars, always there: the text's width then never changes
+    // with what the editor holds.
+    AllEvents->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AllEvents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AllEvents->setContextMenuPolicy(Qt::CustomContextMenu);
     QPalette editorPalette = AllEvents->palette();
     editorPalette.setColor(QPalette::Base, editorPalette.color(QPalette::Button));
@@ -600,7 +604,9 @@ void TKalveroF::FormActivate() {
 
 void TKalveroF::startEditorFill() {
     // The editor stands behind the day view: its text goes in once the
-    // window shows today, a slice per pass of the event loop.
+    // window shows today, a slice per pass of the event loop, with the size
+    // it will be shown at.
+    AllEvents->takeGeometry(DayEvents->geometry());
     AllEvents->fillInSlices(kEditorFillSliceMs);
 }
 

@@ -383,6 +383,13 @@ TEST_F(LazyEditor, TheShownWindowFillsItsEditorInShortSlices) {
     EXPECT_LT(longestPass, 100);
     EXPECT_EQ(w.memoStack->currentWidget(), w.DayEvents);
     EXPECT_EQ(memoText(w.AllEvents).size(), editorTextOf(file).size() + 4 * 12001);
+    // Shown, the editor stands where the day view stood, its first line at
+    // the top.
+    const QRect dayView = w.DayEvents->geometry();
+    w.goSwitch->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.AllEvents->geometry(), dayView);
+    EXPECT_EQ(w.AllEvents->cursorForPosition(QPoint(4, 4)).block().text(), u"15=first"_s);
 }
 
 } // namespace
