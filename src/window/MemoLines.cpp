@@ -21,8 +21,11 @@ char16_t toMemoChar(char16_t c) {
     return c;
 }
 
-char16_t fromMemoChar(char16_t c) {
-    if (c < kStandIns[0])
+// `c` back as the character it stands in for. `previous` is the character
+// before it: after a high surrogate, U+DFFD..U+DFFF are the second half of a
+// character such as a skin tone (U+1F3FD..U+1F3FF), never a stand-in.
+char16_t fromMemoChar(char16_t previous, char16_t c) {
+    if (c < kStandIns[0] || QChar::isHighSurrogate(previous))
         return c;
     for (int i = 0; i < 3; ++i)
         if (c == kStandIns[i])
@@ -30,16 +33,25 @@ char16_t fromMemoChar(char16_t c) {
     return c;
 }
 
-template <char16_t (*Map)(char16_t)> QString mapped(QString text) {
-    // Only a text that holds one is copied.
+char16_t toMemoChar(char16_t /*previous*/, char16_t c) {
+    return toMemoChar(c);
+}
+
+template <char16_t (*Map)(char16_t, char16_t)> QString mapped(QString text) {
+    // Only a text that holds one is copied. Each character is mapped by what
+    // stood before it in the text as it came.
     const QChar* begin = text.constData();
     const QChar* end = begin + text.size();
-    for (const QChar* p = begin; p != end; ++p) {
-        if (Map(p->unicode()) == p->unicode())
+    char16_t previous = 0;
+    for (const QChar* p = begin; p != end; previous = (p++)->unicode()) {
+        if (Map(previous, p->unicode()) == p->unicode())
             continue;
         QChar* out = text.data(); // detaches: constData() is stale from here
-        for (qsizetype i = p - begin; i < text.size(); ++i)
-            out[i] = QChar(Map(out[i].unicode()));
+        for (qsizetype i = p - begin; i < text.size(); ++i) {
+            const char16_t c = out[i].unicode();
+            out[i] = QChar(Map(previous, c));
+            previous = c;
+        }
         break;
     }
     return text;
@@ -100,13 +112,15 @@ QString memoText(const QPlainTextEdit* memo) {
         breaks += c == QChar::ParagraphSeparator;
     QString out(raw.size() + breaks, Qt::Uninitialized);
     QChar* o = out.data();
+    char16_t previous = 0;
     for (const QChar c : raw) {
         if (c == QChar::ParagraphSeparator) {
             *o++ = u'\r';
             *o++ = u'\n';
         } else {
-            *o++ = QChar(fromMemoChar(c.unicode()));
+            *o++ = QChar(fromMemoChar(previous, c.unicode()));
         }
+        previous = c.unicode();
     }
     return out;
 }

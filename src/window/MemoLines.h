@@ -20,7 +20,9 @@ struct MemoLines {
 // Qt's text document takes U+2029, U+FDD0 and U+FDD1 anywhere in a text for a
 // paragraph break, so a line holding one would become two. In a memo each
 // stands as a lone surrogate of its own, which no text decoded from a file
-// can hold; one unit for one, so positions and columns stay as they are.
+// can hold; one unit for one, so positions and columns stay as they are. The
+// same units after a high surrogate are the second half of a character (the
+// skin tones U+1F3FD..U+1F3FF among them) and are left as they are.
 // These convert on the way into a memo and out of it.
 
 // A text with the memo's stand-ins in place of those three characters.

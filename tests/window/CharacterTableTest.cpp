@@ -18,6 +18,9 @@ using namespace Qt::StringLiterals;
 
 const QByteArray kCake = "\xF0\x9F\x8E\x82";  // U+1F382, four bytes of UTF-8
 const QByteArray kSmile = "\xF0\x9F\x98\x80"; // U+1F600
+// A thumbs up (U+1F44D) with each of the skin tones U+1F3FD, U+1F3FE, U+1F3FF.
+const QByteArray kSkinTones = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBE"
+                              "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBF";
 
 // One line of the events file, followed in the file by "15=after": the 15th
 // is today (Friday 15 March 2024), so both show in the day view at start.
@@ -32,6 +35,7 @@ struct CharRow {
 std::vector<CharRow> charRows() {
     const QString cake = QString::fromUtf8(kCake);
     const QString smile = QString::fromUtf8(kSmile);
+    const QString skinTones = QString::fromUtf8(kSkinTones);
     return {
         // Qt's document would take these three for paragraph breaks: "06=b"
         // would become a monthly event of its own.
@@ -74,6 +78,9 @@ std::vector<CharRow> charRows() {
          u"a\u00ED\u00A0\u20ACb\r\nafter\r\n\r\n"_s,
          {}},
         {"an emoji after \"=\"", "15=" + kCake + " Ann", cake + u" Ann\r\nafter\r\n\r\n"_s, {}},
+        // Skin tones U+1F3FD..U+1F3FF: their second UTF-16 halves are
+        // U+DFFD..U+DFFF, which the editor also uses on its own.
+        {"emoji with skin tones", "15=" + kSkinTones, skinTones + u"\r\nafter\r\n\r\n"_s, {}},
         // "=" at position 2: ignored, and the scan goes on.
         {"an emoji before \"=\"", kCake + "=== Birthdays ===", u"after\r\n\r\n"_s, {}},
         {"an emoji as a yearly key's separator",
