@@ -407,6 +407,7 @@ void TKalveroF::buildPanels() {
     events->setContentsMargins(0, 0, 0, 0);
     events->setSpacing(0);
     memoStack = new QStackedWidget(EventsPanel);
+    memoStack->setObjectName(QStringLiteral("memoStack"));
     AllEvents = new MemoEdit(QStringLiteral("AllEvents"), memoStack);
     AllEvents->setObjectName(QStringLiteral("AllEvents"));
     AllEvents->setAccessibleName(QStringLiteral("Events Editor"));
