@@ -3,6 +3,7 @@
 // Random, Replace and Replace Char. What the user did not change is written
 // back byte for byte.
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include <QAction>
 #include <QDialog>
@@ -104,20 +105,20 @@ protected:
     TKalveroF& startWith(const QByteArray& events) {
         writeEvents(events);
         TKalveroF& w = start();
-        w.CalClick();
+        clickCurrentCell(w);
         return w;
     }
-    QString dayView(const TKalveroF& w) const { return w.dayViewText(); }
+    QString dayView(const TKalveroF& w) const { return dayViewShown(w); }
     QByteArray eventsFile() const { return readFile(u"Kalvero.txt"_s); }
     QByteArray randomFile() const { return readFile(u"RandomEvents.txt"_s); }
 
     static void caretAt(TKalveroF& w, int position) {
-        QTextCursor cursor = w.AllEvents->textCursor();
+        QTextCursor cursor = eventsEditor(w).textCursor();
         cursor.setPosition(position);
-        w.AllEvents->setTextCursor(cursor);
+        eventsEditor(w).setTextCursor(cursor);
     }
     static void replace(TKalveroF& w, const QString& find, const QString& repl) {
-        w.Replace1->trigger();
+        trigger(w, u"Replace1"_qs);
         auto* dialog = w.findChild<QDialog*>(u"ReplaceDialog1"_s);
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(find);
@@ -126,8 +127,8 @@ protected:
     }
     void save(TKalveroF& w) {
         if (!w.EditMode)
-            w.goSwitch->trigger();
-        w.goSave->trigger();
+            trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
     }
 };
 
@@ -162,7 +163,7 @@ TEST_F(CharacterTable, SaveRandomWritesTheDayViewAndWritesBackTheFileLoaded) {
     for (const CharRow& row : charRows()) {
         // Right after the day was shown: the view's text, as UTF-8.
         TKalveroF& w = startWith(row.line + "\r\n15=after\r\n");
-        w.SaveRandom1->trigger();
+        trigger(w, u"SaveRandom1"_qs);
         EXPECT_EQ(randomFile(), row.dayView.toUtf8()) << row.what;
         window.reset();
 
@@ -183,7 +184,7 @@ TEST_F(CharacterTable, ReplaceAndReplaceCharLeaveTheRestAsItWas) {
     for (const CharRow& row : charRows()) {
         // Replace from the first line down changes only what it finds.
         TKalveroF& w = startWith(row.line + "\r\n15=after\r\n");
-        w.goSwitch->trigger();
+        trigger(w, u"goSwitch"_qs);
         caretAt(w, 0);
         replace(w, u"after"_s, u"later"_s);
         save(w);
@@ -222,9 +223,9 @@ TEST_F(CharacterTable, ReplaceCharCopiesAnEmojiWhole) {
     };
     for (const Case& c : cases) {
         TKalveroF& w = startWith(c.file);
-        w.goSwitch->trigger();
+        trigger(w, u"goSwitch"_qs);
         caretAt(w, c.caret);
-        w.ReplaceChar1->trigger();
+        trigger(w, u"ReplaceChar1"_qs);
         save(w);
         EXPECT_EQ(eventsFile(), c.saved) << c.what;
         EXPECT_TRUE(dialogs.errors.isEmpty()) << c.what;
@@ -236,10 +237,10 @@ TEST_F(CharacterTable, ReplaceCharCopiesAnEmojiWhole) {
 // and nothing goes into the editor.
 TEST_F(CharacterTable, InsertMessageRefusesAFileNameHoldingALineBreak) {
     TKalveroF& w = startWith("12/24=rest\r\n");
-    w.goSwitch->trigger();
+    trigger(w, u"goSwitch"_qs);
     caretAt(w, 6);
     dialogs.nextFileName = u"a\n12/25=Injected.wav"_s;
-    w.InsertMessage1->trigger();
+    trigger(w, u"InsertMessage1"_qs);
     EXPECT_EQ(dialogs.errors, QStringList{u"A voice message's file name cannot hold a line "
                                           u"break: a\n12/25=Injected.wav"_s});
     save(w);
@@ -250,7 +251,7 @@ TEST_F(CharacterTable, InsertMessageRefusesAFileNameHoldingALineBreak) {
     const QString name = QString::fromUtf8(kCake) + u" tab\t~=.wav"_s;
     caretAt(w, 6);
     dialogs.nextFileName = name;
-    w.InsertMessage1->trigger();
+    trigger(w, u"InsertMessage1"_qs);
     save(w);
     EXPECT_EQ(eventsFile(), "12/24=say " + name.toUtf8() + "\r\nrest\r\n");
     EXPECT_EQ(dialogs.errors.size(), 1);

@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "calendar/MonthGrid.h"
 #include "window/CalGrid.h"
@@ -79,8 +80,8 @@ TEST_F(ClockInLocales, CaptionUsesTheStandAloneNameAndTheClockTheFormInADate) {
         }
         clock.set(ComposeDateTime(EncodeDate(2024, c.month, 15), EncodeTime(10, 30, 0)));
         TKalveroF& w = start();
-        EXPECT_EQ(w.CalLabel->text(), QString::fromUtf16(c.caption));
-        w.Timer1Timer();
+        EXPECT_EQ(captionShown(w), QString::fromUtf16(c.caption));
+        tickTimer(w);
         EXPECT_EQ(w.windowTitle(), kTitlePrefix + QString::fromUtf16(c.clock));
         EXPECT_TRUE(dialogs.errors.isEmpty());
     }
@@ -100,7 +101,7 @@ protected:
     }
     void tick(int seconds = 1) {
         local = local.addSecs(seconds);
-        window->Timer1Timer();
+        tickTimer(*window);
     }
     QString clockText() const { return window->windowTitle().mid(kTitlePrefix.size()); }
     TDateTime todayCellDate() const {
@@ -112,10 +113,10 @@ protected:
     void expectToday(int year, int month, int day, const char* dateBox) {
         const TDateTime date = EncodeDate(year, month, day);
         EXPECT_EQ(todayCellDate(), date);
-        EXPECT_EQ(window->Cal->col(), window->grid.TodayCell.x());
-        EXPECT_EQ(window->Cal->row(), window->grid.TodayCell.y());
+        EXPECT_EQ(monthGrid(*window).col(), window->grid.TodayCell.x());
+        EXPECT_EQ(monthGrid(*window).row(), window->grid.TodayCell.y());
         EXPECT_EQ(window->CurrentDate, date);
-        EXPECT_EQ(window->ydate->text(), QString::fromLatin1(dateBox));
+        EXPECT_EQ(dateBoxText(*window), QString::fromLatin1(dateBox));
     }
 
     QDateTime local;
@@ -124,7 +125,7 @@ protected:
 
 TEST_F(ClockAtTheCalendarsEnds, PastTheLastDayTheClockRunsOnAndTheCalendarStaysOnIt) {
     startAt(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 58)));
-    EXPECT_EQ(window->CalLabel->text(), u"December 9999"_qs);
+    EXPECT_EQ(captionShown(*window), u"December 9999"_qs);
     expectToday(9999, 12, 31, "12/31/9999");
     tick();
     EXPECT_EQ(clockText(), u"31-Dec-9999  23:59:59"_qs);
@@ -133,15 +134,15 @@ TEST_F(ClockAtTheCalendarsEnds, PastTheLastDayTheClockRunsOnAndTheCalendarStaysO
     tick(3600);
     EXPECT_EQ(clockText(), u"1-Jan-10000  1:00:00"_qs);
     // "Today" past the end shows the last day the calendar has.
-    window->goNowClick();
-    EXPECT_EQ(window->CalLabel->text(), u"December 9999"_qs);
+    trigger(*window, u"goNow"_qs);
+    EXPECT_EQ(captionShown(*window), u"December 9999"_qs);
     expectToday(9999, 12, 31, "12/31/9999");
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ClockAtTheCalendarsEnds, AStartPastTheLastDayOpensOnIt) {
     startAt(QDateTime(QDate(10000, 1, 1), QTime(0, 0, 5)));
-    EXPECT_EQ(window->CalLabel->text(), u"December 9999"_qs);
+    EXPECT_EQ(captionShown(*window), u"December 9999"_qs);
     expectToday(9999, 12, 31, "12/31/9999");
     tick();
     EXPECT_EQ(clockText(), u"1-Jan-10000  0:00:06"_qs);
@@ -168,7 +169,7 @@ TEST_F(ClockAtTheCalendarsEnds, BeforeDayZeroTodayIsTodayAndTheClockRunsForward)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
         startAt(c.start);
-        EXPECT_EQ(window->CalLabel->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(captionShown(*window), QString::fromLatin1(c.caption));
         expectToday(c.year, c.month, c.day, c.dateBox);
         tick();
         EXPECT_EQ(clockText(), QString::fromLatin1(c.clock));
@@ -182,8 +183,8 @@ TEST_F(ClockAtTheCalendarsEnds, BeforeDayZeroTodayIsTodayAndTheClockRunsForward)
 TEST_F(ClockAtTheCalendarsEnds, JanuaryOfYearOneStartsOnItsMonday) {
     startAt(QDateTime(QDate(1, 1, 1), QTime(10, 0)));
     EXPECT_EQ(window->grid.TodayCell, QPoint(2, 1));
-    EXPECT_TRUE(window->Cal->cellText(1, 1).isEmpty());
-    EXPECT_EQ(window->Cal->cellText(2, 1), u"1"_qs);
+    EXPECT_TRUE(monthGrid(*window).cellText(1, 1).isEmpty());
+    EXPECT_EQ(monthGrid(*window).cellText(2, 1), u"1"_qs);
 }
 
 // Start-up takes one reading of the clock for the month, today's cell, the
@@ -198,7 +199,7 @@ TEST_F(ClockAtTheCalendarsEnds, StartUpReadsTheClockOnce) {
     systemClock = &midnight;
     start();
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(window->CalLabel->text(), u"December 2024"_qs);
+    EXPECT_EQ(captionShown(*window), u"December 2024"_qs);
     expectToday(2024, 12, 31, "12/31/2024");
 }
 

@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/CalGrid.h"
 
@@ -28,21 +29,21 @@ protected:
     TKalveroF& startEditing(const QByteArray& events) {
         writeEvents(events);
         TKalveroF& w = start();
-        w.goSwitch->trigger();
+        trigger(w, u"goSwitch"_qs);
         return w;
     }
 
-    static void setText(TKalveroF& w, const QString& text) { w.AllEvents->setPlainText(text); }
-    static QString text(const TKalveroF& w) { return w.AllEvents->toPlainText(); }
+    static void setText(TKalveroF& w, const QString& text) { eventsEditor(w).setPlainText(text); }
+    static QString text(const TKalveroF& w) { return eventsEditor(w).toPlainText(); }
 
     static void select(TKalveroF& w, int anchor, int caret) {
-        QTextCursor cursor = w.AllEvents->textCursor();
+        QTextCursor cursor = eventsEditor(w).textCursor();
         cursor.setPosition(anchor);
         cursor.setPosition(caret, QTextCursor::KeepAnchor);
-        w.AllEvents->setTextCursor(cursor);
+        eventsEditor(w).setTextCursor(cursor);
     }
     static void caretAt(TKalveroF& w, int position) { select(w, position, position); }
-    static int caret(const TKalveroF& w) { return w.AllEvents->textCursor().position(); }
+    static int caret(const TKalveroF& w) { return eventsEditor(w).textCursor().position(); }
 
     // The month of a cell that always lies inside the month shown.
     static int shownMonth(const TKalveroF& w) {
@@ -53,7 +54,7 @@ protected:
 
     // The replace dialog, opened through its menu item.
     static QDialog* replaceDialog(TKalveroF& w) {
-        w.Replace1->trigger();
+        trigger(w, u"Replace1"_qs);
         return w.findChild<QDialog*>(u"ReplaceDialog1"_s);
     }
     static void replace(TKalveroF& w, const QString& find, const QString& repl,
@@ -71,22 +72,22 @@ protected:
 TEST_F(EditorWindow, SwitchingTwiceBringsTheDayViewBackUnchanged) {
     writeEvents("03/15=Today\r\n");
     TKalveroF& w = start();
-    w.CalClick();
-    const QString dayView = w.DayEvents->toPlainText();
+    clickCurrentCell(w);
+    const QString dayView = dayViewMemo(w).toPlainText();
     ASSERT_TRUE(dayView.contains(u"Today"_s));
 
-    w.goSwitch->trigger();
+    trigger(w, u"goSwitch"_qs);
     EXPECT_TRUE(w.EditMode);
-    EXPECT_EQ(w.memoStack->currentWidget(), w.AllEvents);
-    EXPECT_EQ(w.EventsLabel->text(), u"Events Editor"_s);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+    EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events Editor"_s);
 
     setText(w, u"03/15=Edited\n"_s);
-    w.goSwitch->trigger();
+    trigger(w, u"goSwitch"_qs);
     EXPECT_FALSE(w.EditMode);
-    EXPECT_EQ(w.memoStack->currentWidget(), w.DayEvents);
-    EXPECT_EQ(w.EventsLabel->text(), u"Events"_s);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &dayViewMemo(w));
+    EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events"_s);
     // Neither saved nor scanned.
-    EXPECT_EQ(w.DayEvents->toPlainText(), dayView);
+    EXPECT_EQ(dayViewMemo(w).toPlainText(), dayView);
     EXPECT_EQ(w.tables.YearEvents[3][15], u"Today~"_s);
     EXPECT_EQ(eventsFile(), QByteArray("03/15=Today\r\n"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -97,10 +98,10 @@ TEST_F(EditorWindow, SwitchingTwiceBringsTheDayViewBackUnchanged) {
 TEST_F(EditorWindow, SaveWithTheDayViewInFrontDoesNothing) {
     TKalveroF& w = start(); // no events file: the editor holds "AllEvents"
     setText(w, u"05=x\n"_s);
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     EXPECT_EQ(eventsFile(), kMissing);
     EXPECT_TRUE(w.tables.MonthEvents[5].isEmpty());
-    EXPECT_EQ(w.memoStack->currentWidget(), w.DayEvents);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &dayViewMemo(w));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -126,10 +127,10 @@ TEST_F(EditorWindow, SaveWritesExactlyTheEditorsText) {
     for (const Case& c : cases) {
         QFile::remove(path(u"Kalvero.txt"_s));
         TKalveroF& w = start();
-        w.goSwitch->trigger();
+        trigger(w, u"goSwitch"_qs);
         if (c.editor)
             setText(w, *c.editor);
-        w.goSave->trigger();
+        trigger(w, u"goSave"_qs);
         EXPECT_EQ(eventsFile(), c.file) << c.what;
         if (c.month5) {
             EXPECT_EQ(w.tables.MonthEvents[5], *c.month5) << c.what;
@@ -142,7 +143,7 @@ TEST_F(EditorWindow, SaveKeepsTheEncodingTheFileWasReadIn) {
     TKalveroF& w = startEditing("05=caf\xE9\r\n");
     ASSERT_EQ(w.eventsDocument->encoding(), TextEncoding::Windows1252);
     setText(w, text(w) + u"06=\u20AC 5\n"_s);
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     EXPECT_EQ(eventsFile(), QByteArray("05=caf\xE9\r\n06=\x80 5\r\n"));
     EXPECT_EQ(w.tables.MonthEvents[6], u"\u20AC 5~"_s);
 }
@@ -150,33 +151,32 @@ TEST_F(EditorWindow, SaveKeepsTheEncodingTheFileWasReadIn) {
 TEST_F(EditorWindow, SaveRebuildsEverythingAndShowsTodayWhateverMonthWasShown) {
     TKalveroF& w = startEditing("03/15=Old\r\n");
     // Another day of March, then another month.
-    w.Cal->setCol(1);
-    w.Cal->setRow(2);
-    w.CalMouseUp();
-    w.goNextMonth->trigger();
-    w.goNextMonth->trigger();
+    chooseCell(w, 1, 2);
+    trigger(w, u"goNextMonth"_qs);
+    trigger(w, u"goNextMonth"_qs);
     ASSERT_EQ(shownMonth(w), 5);
-    w.ydate->setText(u"x"_s);
+    dateBox(w).setText(u"x"_s);
     setText(w, u"03/15=New\n15=Monthly\n"_s);
 
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     ASSERT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(eventsFile(), QByteArray("03/15=New\r\n15=Monthly\r\n"));
     EXPECT_EQ(w.tables.YearEvents[3][15], u"New~"_s);
     EXPECT_EQ(shownMonth(w), 3);
-    EXPECT_EQ(w.Cal->col(), w.grid.TodayCell.x());
-    EXPECT_EQ(w.Cal->row(), w.grid.TodayCell.y());
-    EXPECT_EQ(w.grid.CalCells[w.Cal->col()][w.Cal->row()].CellDate, EncodeDate(2024, 3, 15));
-    const QString dayView = w.DayEvents->toPlainText();
+    EXPECT_EQ(monthGrid(w).col(), w.grid.TodayCell.x());
+    EXPECT_EQ(monthGrid(w).row(), w.grid.TodayCell.y());
+    EXPECT_EQ(w.grid.CalCells[monthGrid(w).col()][monthGrid(w).row()].CellDate,
+              EncodeDate(2024, 3, 15));
+    const QString dayView = dayViewMemo(w).toPlainText();
     EXPECT_TRUE(dayView.contains(u"New"_s) && dayView.contains(u"Monthly"_s))
         << dayView.toStdString();
     EXPECT_FALSE(dayView.contains(u"Old"_s));
-    EXPECT_EQ(w.ydate->text(), u"03/15/2024"_s);
+    EXPECT_EQ(dateBoxText(w), u"03/15/2024"_s);
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
     // The editor stays in front with its text.
     EXPECT_TRUE(w.EditMode);
-    EXPECT_EQ(w.memoStack->currentWidget(), w.AllEvents);
-    EXPECT_EQ(w.EventsLabel->text(), u"Events Editor"_s);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+    EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events Editor"_s);
     EXPECT_EQ(text(w), u"03/15=New\n15=Monthly\n"_s);
 }
 
@@ -187,10 +187,10 @@ TEST_F(EditorWindow, SaveRefusesToReplaceAnEventsFileThatCouldNotBeRead) {
     files.failReadsOf(path(u"Kalvero.txt"_s));
     TKalveroF& w = start();
     EXPECT_EQ(dialogs.errors, QStringList{u"Cannot open file "_s + w.EventsFile});
-    w.goSwitch->trigger();
+    trigger(w, u"goSwitch"_qs);
     setText(w, u"06=typed after the failure\n"_s);
 
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     ASSERT_EQ(dialogs.errors.size(), 2);
     EXPECT_TRUE(dialogs.errors[1].startsWith(u"Cannot create file "_s + w.EventsFile));
     EXPECT_EQ(eventsFile(), QByteArray("05=the user's events\r\n"));
@@ -209,14 +209,14 @@ TEST_F(EditorWindow, FailedWriteLeavesTheFileAndEverythingElse) {
     for (const Case& c : cases) {
         dialogs.errors.clear();
         TKalveroF& w = startEditing("05=old\r\n");
-        w.goNextMonth->trigger();
-        const QString dayView = w.DayEvents->toPlainText();
-        const QString date = w.ydate->text();
+        trigger(w, u"goNextMonth"_qs);
+        const QString dayView = dayViewMemo(w).toPlainText();
+        const QString date = dateBoxText(w);
         const TDateTime current = w.CurrentDate;
         setText(w, u"06=new\n"_s);
 
         files.failNextWrite(c.failure);
-        w.goSave->trigger();
+        trigger(w, u"goSave"_qs);
         const QString message =
             QString::fromLatin1(c.message) + (c.namesTheFile ? w.EventsFile : QString());
         EXPECT_EQ(dialogs.errors, QStringList{message});
@@ -224,38 +224,38 @@ TEST_F(EditorWindow, FailedWriteLeavesTheFileAndEverythingElse) {
         EXPECT_EQ(w.tables.MonthEvents[5], u"old~"_s);
         EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty());
         EXPECT_EQ(shownMonth(w), 4);
-        EXPECT_EQ(w.DayEvents->toPlainText(), dayView);
-        EXPECT_EQ(w.ydate->text(), date);
+        EXPECT_EQ(dayViewMemo(w).toPlainText(), dayView);
+        EXPECT_EQ(dateBoxText(w), date);
         EXPECT_EQ(w.CurrentDate, current);
         EXPECT_EQ(text(w), u"06=new\n"_s);
-        EXPECT_EQ(w.memoStack->currentWidget(), w.AllEvents);
+        EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
     }
 }
 
 TEST_F(EditorWindow, ScanErrorEndsSaveAfterTheFileWasWritten) {
     TKalveroF& w = startEditing("05=old\r\n");
-    w.goNextMonth->trigger();
-    const QString date = w.ydate->text();
+    trigger(w, u"goNextMonth"_qs);
+    const QString date = dateBoxText(w);
     const TDateTime current = w.CurrentDate;
-    const Cell before{w.Cal->col(), w.Cal->row()};
+    const Cell before{monthGrid(w).col(), monthGrid(w).row()};
     setText(w, u"05=a\nab=cd\n06=b\n"_s);
 
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     EXPECT_EQ(dialogs.errors, QStringList{u"'ab' is not a valid integer value"_s});
     EXPECT_EQ(eventsFile(), QByteArray("05=a\r\nab=cd\r\n06=b\r\n"));
     EXPECT_EQ(w.tables.MonthEvents[5], u"a~"_s);
     EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty());
-    EXPECT_TRUE(w.DayEvents->toPlainText().isEmpty());
+    EXPECT_TRUE(dayViewMemo(w).toPlainText().isEmpty());
     EXPECT_EQ(shownMonth(w), 4);
-    EXPECT_EQ((Cell{w.Cal->col(), w.Cal->row()}), before);
-    EXPECT_EQ(w.ydate->text(), date);
+    EXPECT_EQ((Cell{monthGrid(w).col(), monthGrid(w).row()}), before);
+    EXPECT_EQ(dateBoxText(w), date);
     EXPECT_EQ(w.CurrentDate, current);
-    EXPECT_EQ(w.memoStack->currentWidget(), w.AllEvents);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
 
     // Mending the line and saving again rebuilds everything.
     dialogs.errors.clear();
     setText(w, u"05=a\n06=b\n"_s);
-    w.goSave->trigger();
+    trigger(w, u"goSave"_qs);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(w.tables.MonthEvents[6], u"b~"_s);
     EXPECT_EQ(shownMonth(w), 3);
@@ -286,7 +286,7 @@ TEST_F(EditorWindow, InsertMessagePutsASayLineAtTheCaret) {
         setText(w, c.editor);
         select(w, c.anchor, c.caret);
         dialogs.nextFileName = c.chosen;
-        w.InsertMessage1->trigger();
+        trigger(w, u"InsertMessage1"_qs);
         EXPECT_EQ(text(w), c.expected) << c.what;
         EXPECT_EQ(caret(w), c.caretAfter) << c.what;
         ASSERT_FALSE(dialogs.openDialogs.isEmpty());
@@ -321,13 +321,13 @@ TEST_F(EditorWindow, AppendEventsAddsEachLineOfTheFileAsALineOfItsOwn) {
         writeFile(u"more.txt"_s, c.file);
         setText(w, c.editor);
         dialogs.nextFileName = path(u"more.txt"_s);
-        w.AppendEvents1->trigger();
+        trigger(w, u"AppendEvents1"_qs);
         EXPECT_EQ(text(w), c.expected) << c.what;
         EXPECT_EQ(dialogs.openDialogs.back().filterIndex, 2) << c.what;
         EXPECT_TRUE(dialogs.errors.isEmpty()) << c.what;
         // One step of undo takes the whole append back.
         if (c.expected != c.editor) {
-            w.AllEvents->undo();
+            eventsEditor(w).undo();
             EXPECT_EQ(text(w), c.editor) << c.what;
         }
     }
@@ -337,13 +337,13 @@ TEST_F(EditorWindow, AppendEventsOfAMissingFileReportsItAndChangesNothing) {
     TKalveroF& w = startEditing("05=x\r\n");
     const QString missing = path(u"typed-name.txt"_s);
     dialogs.nextFileName = missing;
-    w.AppendEvents1->trigger();
+    trigger(w, u"AppendEvents1"_qs);
     EXPECT_EQ(dialogs.errors, QStringList{u"Cannot open file "_s + missing});
     EXPECT_EQ(text(w), u"05=x\n"_s);
 
     // Cancelled: nothing happens.
     dialogs.errors.clear();
-    w.AppendEvents1->trigger();
+    trigger(w, u"AppendEvents1"_qs);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(text(w), u"05=x\n"_s);
 }
@@ -433,14 +433,14 @@ TEST_F(EditorWindow, ReplaceCharCopiesTheCharacterLeftOfTheSelectionDown) {
         TKalveroF& w = startEditing("");
         setText(w, c.editor);
         select(w, c.anchor, c.caret);
-        w.ReplaceChar1->trigger();
+        trigger(w, u"ReplaceChar1"_qs);
         EXPECT_EQ(text(w), c.expected) << c.what;
         if (c.expected != c.editor) {
             // The caret ends at the end of the last line; one undo takes it all back.
-            const QTextBlock last = w.AllEvents->document()->findBlock(caret(w));
+            const QTextBlock last = eventsEditor(w).document()->findBlock(caret(w));
             EXPECT_EQ(caret(w), last.position() + last.length() - 1) << c.what;
             EXPECT_TRUE(last.next().text().isEmpty()) << c.what;
-            w.AllEvents->undo();
+            eventsEditor(w).undo();
             EXPECT_EQ(text(w), c.editor) << c.what;
         }
     }
@@ -466,7 +466,7 @@ TEST_F(EditorWindow, RecordMessageStartsTheFirstRecorderThatStarts) {
         launcher = &fake;
         dialogs.errorDialogs.clear();
         TKalveroF& w = startEditing("05=x\r\n");
-        w.RecordMessage1->trigger();
+        trigger(w, u"RecordMessage1"_qs);
         ASSERT_EQ(int(fake.starts.size()), c.starts) << c.what;
         EXPECT_EQ(fake.starts[0].first, u"gnome-sound-recorder"_s) << c.what;
         for (const auto& [program, arguments] : fake.starts)

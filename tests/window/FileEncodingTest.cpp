@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include <QPlainTextEdit>
 
@@ -45,8 +46,8 @@ TEST_F(FileEncoding, EachFileIsScannedAndSavedBackUnchanged) {
         EXPECT_EQ(w.tables.MonthEvents[5], QStringView(c.month5).toString());
         EXPECT_EQ(w.tables.OnceEvents.value(u"07/04/2002"), u"Picnic~"_s);
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
-        w.goSwitch->trigger();
-        w.goSave->trigger();
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
         EXPECT_EQ(eventsFile(), c.file) << eventsFile().toHex(' ').toStdString();
         EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
     }
@@ -61,9 +62,9 @@ TEST_F(FileEncoding, TheNextStartShowsWhatWasSaved) {
     {
         TKalveroF& w = start();
         ASSERT_EQ(w.tables.MonthEvents[2], u"Ã©tÃ©~"_s);
-        w.goSwitch->trigger();
-        w.AllEvents->setPlainText(u"02=Ã©tÃ©\n"_s);
-        w.goSave->trigger();
+        trigger(w, u"goSwitch"_qs);
+        eventsEditor(w).setPlainText(u"02=Ã©tÃ©\n"_s);
+        trigger(w, u"goSave"_qs);
         ASSERT_TRUE(dialogs.errors.isEmpty());
     }
     window.reset();

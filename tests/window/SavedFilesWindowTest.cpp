@@ -3,6 +3,7 @@
 // after a killed save finds.
 
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/ColorBox.h"
 
@@ -61,20 +62,20 @@ struct Writer {
 const Writer kWriters[] = {
     {"Save", "Kalvero.txt", "05=old\r\n",
      [](TKalveroF& w) {
-         w.goSwitch->trigger();
-         w.AllEvents->setPlainText(u"06=new\n"_s);
-         w.goSave->trigger();
+         trigger(w, u"goSwitch"_qs);
+         eventsEditor(w).setPlainText(u"06=new\n"_s);
+         trigger(w, u"goSave"_qs);
      },
      "06=new\r\n"},
     {"Save Random", "RandomEvents.txt", "old\r\n",
      [](TKalveroF& w) {
          w.FormActivate(); // today, a day without events: an empty view
-         w.SaveRandom1->trigger();
+         trigger(w, u"SaveRandom1"_qs);
      },
      ""},
     {"a legend colour", "Kalvero7.ini", "[Colors]\r\nBiEvent=1\r\n",
      [](TKalveroF& w) {
-         w.cboColor->setCurrentIndex(15); // clWhite
+         child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(15); // clWhite
          w.findChild<QToolButton*>(u"goBi"_s)->click();
      },
      "[Colors]\r\nBiEvent=16777215\r\n"},

@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "calendar/MonthGrid.h"
 #include "platform/IniFile.h"
@@ -78,22 +79,22 @@ TEST_F(SettingsWindow, WithoutASettingsFileTheWindowTakesTheDefaults) {
     TKalveroF& w = start();
     EXPECT_EQ(w.pos(), QPoint(33, 82));
     EXPECT_EQ(w.size(), QSize(723, 473));
-    EXPECT_EQ(w.EventsPanel->height(), 132);
-    EXPECT_EQ(w.ScrollBox1->width(), 299);
+    EXPECT_EQ(child<QWidget>(w, u"EventsPanel"_qs).height(), 132);
+    EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 299);
     EXPECT_TRUE(w.ShowImages);
-    EXPECT_TRUE(w.Display1->isChecked());
-    const QFont font = w.DayEvents->font();
+    EXPECT_TRUE(isChecked(w, u"Display1"_qs));
+    const QFont font = dayViewMemo(w).font();
     EXPECT_EQ(font.family(), u"MS Sans Serif"_qs);
     EXPECT_EQ(font.pointSize(), 10);
     EXPECT_FALSE(font.bold());
     EXPECT_FALSE(font.italic());
-    EXPECT_EQ(textColor(w.DayEvents, QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(textColor(w.DayEvents, QPalette::Base), QColor(Qt::white));
-    EXPECT_FALSE(w.AutoMessage1->isChecked()) << "designed ticked, but off by default";
-    EXPECT_TRUE(w.Legend1->isChecked());
-    EXPECT_FALSE(w.LegendPanel->isHidden());
-    EXPECT_FALSE(w.RandomMessage1->isChecked());
-    EXPECT_TRUE(w.Image1->picture().isNull());
+    EXPECT_EQ(textColor(&dayViewMemo(w), QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(textColor(&dayViewMemo(w), QPalette::Base), QColor(Qt::white));
+    EXPECT_FALSE(isChecked(w, u"AutoMessage1"_qs)) << "designed ticked, but off by default";
+    EXPECT_TRUE(isChecked(w, u"Legend1"_qs));
+    EXPECT_FALSE(child<QWidget>(w, u"LegendPanel"_qs).isHidden());
+    EXPECT_FALSE(isChecked(w, u"RandomMessage1"_qs));
+    EXPECT_TRUE(child<PictureView>(w, u"Image1"_qs).picture().isNull());
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(w.MonthImageFiles[i].isEmpty()) << i;
     for (const LegendRow& row : kLegend) {
@@ -107,8 +108,8 @@ TEST_F(SettingsWindow, WithoutASettingsFileTheWindowTakesTheDefaults) {
     EXPECT_EQ(w.colors.CalBackColor, d.CalBackColor);
     EXPECT_EQ(w.colors.CalWeekDayColor, d.CalWeekDayColor);
     EXPECT_EQ(w.colors.CalTodayColor, d.CalTodayColor);
-    EXPECT_EQ(w.Cal->color(), QColor(Qt::white));
-    EXPECT_EQ(w.Cal->fixedColor(), QColor(Qt::white));
+    EXPECT_EQ(monthGrid(w).color(), QColor(Qt::white));
+    EXPECT_EQ(monthGrid(w).fixedColor(), QColor(Qt::white));
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_FALSE(iniExists()) << "reading creates no file";
 }
@@ -131,23 +132,23 @@ TEST_F(SettingsWindow, TheSettingsFileIsAppliedAtStart) {
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u", "_qs).toStdString();
     EXPECT_EQ(w.pos(), QPoint(40, 45));
     EXPECT_EQ(w.size(), QSize(800, 520));
-    EXPECT_EQ(w.EventsPanel->height(), 150);
-    EXPECT_EQ(w.ScrollBox1->width(), 200);
+    EXPECT_EQ(child<QWidget>(w, u"EventsPanel"_qs).height(), 150);
+    EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 200);
     EXPECT_FALSE(w.ShowImages);
-    EXPECT_FALSE(w.Display1->isChecked());
-    const QFont font = w.DayEvents->font();
+    EXPECT_FALSE(isChecked(w, u"Display1"_qs));
+    const QFont font = dayViewMemo(w).font();
     EXPECT_EQ(font.family(), u"DejaVu Serif"_qs);
     EXPECT_EQ(font.pointSize(), 14);
     EXPECT_TRUE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(textColor(w.DayEvents, QPalette::Text), QColor(128, 0, 0));
-    EXPECT_EQ(textColor(w.DayEvents, QPalette::Base), QColor(255, 255, 0));
-    EXPECT_TRUE(w.AutoMessage1->isChecked());
-    EXPECT_FALSE(w.Legend1->isChecked());
-    EXPECT_TRUE(w.LegendPanel->isHidden());
-    EXPECT_TRUE(w.RandomMessage1->isChecked());
+    EXPECT_EQ(textColor(&dayViewMemo(w), QPalette::Text), QColor(128, 0, 0));
+    EXPECT_EQ(textColor(&dayViewMemo(w), QPalette::Base), QColor(255, 255, 0));
+    EXPECT_TRUE(isChecked(w, u"AutoMessage1"_qs));
+    EXPECT_FALSE(isChecked(w, u"Legend1"_qs));
+    EXPECT_TRUE(child<QWidget>(w, u"LegendPanel"_qs).isHidden());
+    EXPECT_TRUE(isChecked(w, u"RandomMessage1"_qs));
     // The start picture shows although month pictures are off.
-    EXPECT_EQ(w.Image1->picture().size(), QSize(9, 5));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(9, 5));
     EXPECT_EQ(w.MonthImageFiles[3], u"/nowhere/march.jpg"_qs);
     EXPECT_EQ(w.MonthImageFiles[12], u"december.bmp"_qs);
     EXPECT_TRUE(w.MonthImageFiles[4].isEmpty());
@@ -161,8 +162,8 @@ TEST_F(SettingsWindow, TheSettingsFileIsAppliedAtStart) {
     EXPECT_EQ(w.colors.CalBackColor, clLime);
     EXPECT_EQ(w.colors.CalWeekDayColor, 9);
     EXPECT_EQ(w.colors.CalTodayColor, 10);
-    EXPECT_EQ(w.Cal->color(), QColor(Qt::green));
-    EXPECT_EQ(w.Cal->fixedColor(), QColor(Qt::green));
+    EXPECT_EQ(monthGrid(w).color(), QColor(Qt::green));
+    EXPECT_EQ(monthGrid(w).fixedColor(), QColor(Qt::green));
     // The grid that start-up draws takes the loaded colours.
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 14))->CellBackColor, clLime);
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 15))->CellBackColor, 10);
@@ -184,9 +185,9 @@ TEST_F(SettingsWindow, AStartPictureIsShownOnlyWhenItLoadsAndTheRestIsAppliedReg
                             "\r\n[MonthImages]\r\n1=jan.bmp\r\n[Colors]\r\nCalBackCol=255\r\n");
         TKalveroF& w = start();
         EXPECT_EQ(dialogs.errors, c.errors) << c.image.toStdString();
-        EXPECT_TRUE(w.Image1->picture().isNull());
+        EXPECT_TRUE(child<PictureView>(w, u"Image1"_qs).picture().isNull());
         EXPECT_EQ(w.MonthImageFiles[1], u"jan.bmp"_qs);
-        EXPECT_EQ(w.Cal->color(), QColor(Qt::red));
+        EXPECT_EQ(monthGrid(w).color(), QColor(Qt::red));
     }
 }
 
@@ -201,21 +202,21 @@ TEST_F(SettingsWindow, ACloseWritesEveryCloseTimeKeyAndNeverTheEventColours) {
     // What the commands and the user change between start and close.
     w.move(12, 34);
     w.resize(760, 500);
-    w.EventsPanel->setFixedHeight(140);
-    w.ScrollBox1->setFixedWidth(250);
+    child<QWidget>(w, u"EventsPanel"_qs).setFixedHeight(140);
+    child<QScrollArea>(w, u"ScrollBox1"_qs).setFixedWidth(250);
     QFont font(u"DejaVu Sans"_qs);
     font.setPointSize(13);
     font.setBold(true);
     font.setUnderline(true);
-    w.DayEvents->setFont(font);
-    QPalette palette = w.DayEvents->palette();
+    dayViewMemo(w).setFont(font);
+    QPalette palette = dayViewMemo(w).palette();
     palette.setColor(QPalette::Text, QColor(1, 2, 3));
     palette.setColor(QPalette::Base, QColor(4, 5, 6));
-    w.DayEvents->setPalette(palette);
+    dayViewMemo(w).setPalette(palette);
     w.ShowImages = false;
-    w.AutoMessage1->setChecked(true);
-    w.Legend1->setChecked(false);
-    w.RandomMessage1->setChecked(true);
+    action(w, u"AutoMessage1"_qs).setChecked(true);
+    action(w, u"Legend1"_qs).setChecked(false);
+    action(w, u"RandomMessage1"_qs).setChecked(true);
     w.MonthImageFiles[12] = u"/pictures/dec.gif"_qs;
     w.colors.CalBackColor = 11;
     w.colors.CalMonthColor = 12;
@@ -302,7 +303,7 @@ TEST_F(SettingsWindow, ASystemColourOfTheDayViewSurvivesARun) {
     // The window's colour and the window-text colour of the platform.
     writeFile(kIni, "[Settings]\r\nBackcolor=-2147483643\r\nFontcolor=-2147483640\r\n");
     TKalveroF& w = start();
-    EXPECT_EQ(textColor(w.DayEvents, QPalette::Base), toQColor(-2147483643, w.palette()));
+    EXPECT_EQ(textColor(&dayViewMemo(w), QPalette::Base), toQColor(-2147483643, w.palette()));
     EXPECT_TRUE(w.close());
     EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"-2147483643"_qs);
     EXPECT_EQ(stored(u"Settings"_qs, u"FontColor"_qs), u"-2147483640"_qs);
@@ -325,7 +326,7 @@ TEST_F(SettingsWindow, FontSizesAtTheEndsOfTheRangeStartWithTheLargestSize) {
     for (const auto& c : cases) {
         writeFile(kIni, QByteArray("[Settings]\r\nFontsize=") + c.stored + "\r\n");
         TKalveroF& w = start();
-        const QFont font = w.DayEvents->font();
+        const QFont font = dayViewMemo(w).font();
         EXPECT_EQ(font.pointSize(), c.points) << c.stored;
         EXPECT_EQ(font.pixelSize(), c.pixels) << c.stored;
         EXPECT_TRUE(w.FormClose());
@@ -339,8 +340,8 @@ TEST_F(SettingsWindow, FontSizesAtTheEndsOfTheRangeStartWithTheLargestSize) {
 TEST_F(SettingsWindow, AConfirmedColourOfTheDayViewIsStoredAsConfirmed) {
     writeFile(kIni, "[Settings]\r\nBackcolor=-2147483643\r\n");
     TKalveroF& w = start();
-    ASSERT_EQ(textColor(w.DayEvents, QPalette::Base), QColor(Qt::white));
-    w.Backcolor1->trigger(); // cancelled
+    ASSERT_EQ(textColor(&dayViewMemo(w), QPalette::Base), QColor(Qt::white));
+    trigger(w, u"Backcolor1"_qs); // cancelled
     EXPECT_TRUE(w.FormClose());
     EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"-2147483643"_qs);
 
@@ -373,17 +374,18 @@ TEST_F(SettingsWindow, ALimeOnceColourReachesButtonAndFileAtOnceAndTheGridAtItsN
     ASSERT_NE(dentist, nullptr);
     ASSERT_EQ(dentist->CellTextColor, clRed);
 
-    w.cboColor->setCurrentIndex(10);
-    ASSERT_EQ(w.cboColor->currentText(), u"clLime"_qs);
-    w.goOnce->click();
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(10);
+    ASSERT_EQ(child<ColorBox>(w, u"cboColor"_qs).currentText(), u"clLime"_qs);
+    child<QToolButton>(w, u"goOnce"_qs).click();
     EXPECT_EQ(w.colors.OnceEventColor, 65280);
-    EXPECT_EQ(textColor(w.goOnce, QPalette::ButtonText), QColor(0, 255, 0));
+    EXPECT_EQ(textColor(&child<QToolButton>(w, u"goOnce"_qs), QPalette::ButtonText),
+              QColor(0, 255, 0));
     EXPECT_EQ(readFile(kIni), "[Colors]\r\nOnceEvent=65280\r\n");
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 20))->CellTextColor, clRed);
-    w.CalClick();
+    clickCurrentCell(w);
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 20))->CellTextColor, clRed);
 
-    w.goNowClick();
+    trigger(w, u"goNow"_qs);
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 20))->CellTextColor, clLime);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -391,7 +393,7 @@ TEST_F(SettingsWindow, ALimeOnceColourReachesButtonAndFileAtOnceAndTheGridAtItsN
 TEST_F(SettingsWindow, EachLegendButtonWritesItsOwnKeyAndNothingElse) {
     writeFile(kIni, "[Window]\r\nLeft=40\r\n[colors]\r\nyearevent=7\r\n");
     TKalveroF& w = start();
-    w.cboColor->setCurrentIndex(4); // clNavy, given to every kind in turn
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(4); // clNavy, given to every kind in turn
     for (const LegendRow& row : kLegend) {
         legendButton(w, row)->click();
         EXPECT_EQ(w.colors.*row.variable, clNavy) << row.button;
@@ -407,12 +409,13 @@ TEST_F(SettingsWindow, EachLegendButtonWritesItsOwnKeyAndNothingElse) {
 TEST_F(SettingsWindow, ALegendColourThatCannotBeWrittenHoldsForTheRunOnly) {
     writeFile(kIni, "[Colors]\r\nBiEvent=1\r\n");
     TKalveroF& w = start();
-    w.cboColor->setCurrentIndex(15); // clWhite
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(15); // clWhite
     files.failNextWrite(FailingFileSystem::Failure::Create);
-    w.goBi->click();
+    child<QToolButton>(w, u"goBi"_qs).click();
     EXPECT_EQ(dialogs.errors, QStringList{u"Unable to write to "_qs + iniPath()});
     EXPECT_EQ(w.colors.BiEventColor, clWhite);
-    EXPECT_EQ(textColor(w.goBi, QPalette::ButtonText), QColor(Qt::white));
+    EXPECT_EQ(textColor(&child<QToolButton>(w, u"goBi"_qs), QPalette::ButtonText),
+              QColor(Qt::white));
     EXPECT_EQ(readFile(kIni), "[Colors]\r\nBiEvent=1\r\n");
 }
 

@@ -1,5 +1,6 @@
 #include "support/SpecialFiles.h"
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include <QAction>
 #include <QDialog>
@@ -86,11 +87,11 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
          [this](const QString&) {
              TKalveroF& w = startHere();
              // The editor keeps its own first text, as with no events file.
-             EXPECT_EQ(w.AllEvents->toPlainText(), QStringLiteral("AllEvents"));
+             EXPECT_EQ(eventsEditor(w).toPlainText(), QStringLiteral("AllEvents"));
              // What stands there is not replaced by Save.
-             w.goSwitch->trigger();
-             w.AllEvents->setPlainText(QStringLiteral("06=typed\n"));
-             w.goSave->trigger();
+             trigger(w, u"goSwitch"_qs);
+             eventsEditor(w).setPlainText(QStringLiteral("06=typed\n"));
+             trigger(w, u"goSave"_qs);
          },
          [](const QString& file) {
              return QStringList{QStringLiteral("Cannot open file ") + file,
@@ -102,7 +103,7 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
          [this](const QString&) {
              TKalveroF& w = startHere();
              EXPECT_TRUE(w.RandomList.isEmpty());
-             w.LoadRandom1->trigger();
+             trigger(w, u"LoadRandom1"_qs);
          },
          [](const QString& file) {
              return QStringList{QStringLiteral("Cannot open file ") + file,
@@ -130,14 +131,14 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
          [this](const QString&) {
              put(QStringLiteral("Kalvero7.ini"), "[MonthImages]\r\n3=march.bmp\r\n");
              TKalveroF& w = startHere();
-             EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024")); // shown all the same
+             EXPECT_EQ(captionShown(w), QStringLiteral("March 2024")); // shown all the same
          },
          cannotOpen},
         {"a picture chosen with Set Image", "chosen.gif",
          [this](const QString& file) {
              TKalveroF& w = startHere();
              dialogs.nextFileName = file;
-             w.Image2->trigger();
+             trigger(w, u"Image2"_qs);
              EXPECT_EQ(w.MonthImageFiles[3], file);
          },
          cannotOpen},
@@ -147,17 +148,17 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
              put(QStringLiteral("Kalvero.txt"), "03/15=Listen~say voice.wav\r\n");
              TKalveroF& w = startHere(); // with the real player
              w.FormActivate();
-             EXPECT_TRUE(w.DayEvents->toPlainText().startsWith(QStringLiteral("Listen")));
+             EXPECT_TRUE(dayViewMemo(w).toPlainText().startsWith(QStringLiteral("Listen")));
          },
          [](const QString& file) { return QStringList{kCannotPlay.arg(file)}; }},
         {"an appended file", "more.txt",
          [this](const QString& file) {
              put(QStringLiteral("Kalvero.txt"), "05=x\r\n");
              TKalveroF& w = startHere();
-             w.goSwitch->trigger();
+             trigger(w, u"goSwitch"_qs);
              dialogs.nextFileName = file;
-             w.AppendEvents1->trigger();
-             EXPECT_EQ(w.AllEvents->toPlainText(), QStringLiteral("05=x\n"));
+             trigger(w, u"AppendEvents1"_qs);
+             EXPECT_EQ(eventsEditor(w).toPlainText(), QStringLiteral("05=x\n"));
          },
          cannotOpen},
         {"the help file", "Kalvero.hlp",

@@ -1,5 +1,6 @@
 #include "support/WaveFile.h"
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/PictureView.h"
 
@@ -73,16 +74,17 @@ TEST_F(UserFileNames, PicturesNamedWithoutTheirFolderShowFromTheProgramFolder) {
         writeFile(QStringLiteral("Kalvero7.ini"),
                   "[Settings]\r\nShowMonthImages=no\r\nImage=start.bmp\r\n");
         TKalveroF& w = start();
-        EXPECT_EQ(w.Image1->picture().size(), QSize(9, 5));
+        EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(9, 5));
         window.reset();
     }
     writeFile(QStringLiteral("Kalvero7.ini"), ini);
     TKalveroF& w = start();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u", "_qs).toStdString();
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7)); // March, today's month
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(),
+              QSize(12, 7)); // March, today's month
     // April's picture lies in the current folder only, so March's stays.
-    w.goNextMonthClick();
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+    trigger(w, u"goNextMonth"_qs);
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 7));
     EXPECT_EQ(w.MonthImageFiles[3], u"march.bmp"_qs);
     // The settings keep the names as they were written.
     ASSERT_TRUE(w.close());

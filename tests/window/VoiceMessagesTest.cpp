@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/CalGrid.h"
 
@@ -34,8 +35,8 @@ protected:
         player = fake.get();
         TKalveroF& w = start();
         if (playMessages)
-            w.AutoMessage1->trigger();
-        EXPECT_EQ(w.AutoMessage1->isChecked(), playMessages);
+            trigger(w, u"AutoMessage1"_qs);
+        EXPECT_EQ(isChecked(w, u"AutoMessage1"_qs), playMessages);
         w.FormActivate();
         return w;
     }
@@ -44,9 +45,7 @@ protected:
         for (int col = 1; col < kGridCols; ++col)
             for (int row = 1; row < kGridRows; ++row)
                 if (w.grid.CalCells[col][row].CellDate == EncodeDate(2024, 3, day)) {
-                    w.Cal->setCol(col);
-                    w.Cal->setRow(row);
-                    w.CalMouseUp();
+                    chooseCell(w, col, row);
                     return;
                 }
         FAIL() << "no cell shows day " << day;
@@ -77,7 +76,7 @@ TEST_F(VoiceMessages, EachSuccessfulEndPlaysTheNextUntilTheListIsEmpty) {
     // Stop does nothing visible.
     fake->playToTheEnd();
     EXPECT_EQ(fake->openFile, path(u"c.wav"_qs));
-    w.goStop->trigger();
+    trigger(w, u"goStop"_qs);
     fake->deliverNotices();
     EXPECT_EQ(fake->calls,
               opened("a.wav") + opened("b.wav") + opened("c.wav") + QStringList{u"stop"_qs});
@@ -95,7 +94,7 @@ TEST_F(VoiceMessages, ADayWithoutMessagesOpensNothing) {
 
 TEST_F(VoiceMessages, StopEndsTheChainAndLeavesTheRestForTheNextDayToReplace) {
     TKalveroF& w = startShowingToday();
-    w.goStop->trigger();
+    trigger(w, u"goStop"_qs);
     EXPECT_FALSE(fake->playing);
     fake->deliverNotices(); // the aborted notice
     EXPECT_EQ(fake->calls, opened("a.wav") + QStringList{u"stop"_qs});
@@ -122,7 +121,7 @@ TEST_F(VoiceMessages, NoticesOtherThanASuccessfulEndEndTheChain) {
 TEST_F(VoiceMessages, StopWithNoDeviceOpenShowsTheError) {
     // Before any message was opened.
     TKalveroF& w = startShowingToday(false);
-    w.goStop->trigger();
+    trigger(w, u"goStop"_qs);
     EXPECT_EQ(dialogs.errors, QStringList{u"No MCI device open"_qs});
     EXPECT_EQ(fake->calls, QStringList{u"stop"_qs});
 }
@@ -151,9 +150,9 @@ TEST_F(VoiceMessages, AFileThatCannotBeOpenedShowsItsErrorAndEndsTheChain) {
         EXPECT_EQ(fake->calls, c.calls);
         EXPECT_EQ(w.PlayList, c.left);
         // The day's text is shown all the same.
-        EXPECT_TRUE(w.dayViewText().startsWith(u"Three messages\r\n"_qs));
+        EXPECT_TRUE(dayViewShown(w).startsWith(u"Three messages\r\n"_qs));
         // After a failed open no device is open.
-        w.goStop->trigger();
+        trigger(w, u"goStop"_qs);
         EXPECT_EQ(dialogs.errors.size(), 2);
         EXPECT_EQ(dialogs.errors.back(), u"No MCI device open"_qs);
     }
@@ -161,8 +160,8 @@ TEST_F(VoiceMessages, AFileThatCannotBeOpenedShowsItsErrorAndEndsTheChain) {
 
 TEST_F(VoiceMessages, TurningTheSwitchOffDoesNotStopTheChain) {
     TKalveroF& w = startShowingToday();
-    w.AutoMessage1->trigger();
-    EXPECT_FALSE(w.AutoMessage1->isChecked());
+    trigger(w, u"AutoMessage1"_qs);
+    EXPECT_FALSE(isChecked(w, u"AutoMessage1"_qs));
     EXPECT_EQ(fake->calls, opened("a.wav")); // nothing started or stopped
     fake->playToTheEnd();
     fake->playToTheEnd();
@@ -184,7 +183,7 @@ TEST_F(VoiceMessages, AnotherDayShownWhileAMessagePlays) {
         SCOPED_TRACE("switch off: the message plays on, then the new day's messages");
         newPlayer();
         TKalveroF& w = startShowingToday();
-        w.AutoMessage1->trigger();
+        trigger(w, u"AutoMessage1"_qs);
         showDay(w, 16);
         EXPECT_EQ(fake->calls, opened("a.wav"));
         EXPECT_TRUE(fake->playing);

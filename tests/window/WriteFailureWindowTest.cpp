@@ -4,6 +4,7 @@
 
 #include "support/FileFaults.h"
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/CalGrid.h"
 #include "window/ColorBox.h"
@@ -40,7 +41,7 @@ protected:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Name);
     }
-    static Cell selected(const TKalveroF& w) { return {w.Cal->col(), w.Cal->row()}; }
+    static Cell selected(const TKalveroF& w) { return {monthGrid(w).col(), monthGrid(w).row()}; }
     static int shownMonth(const TKalveroF& w) {
         return DecodeDate(w.grid.CalCells[1][3].CellDate).month;
     }
@@ -50,9 +51,10 @@ protected:
 // What Save leaves behind it: the grid, the day view, the date and the tables.
 struct SaveState {
     explicit SaveState(const TKalveroF& w)
-        : month(DecodeDate(w.grid.CalCells[1][3].CellDate).month), cell{w.Cal->col(), w.Cal->row()},
-          dayView(w.dayViewText()), date(w.ydate->text()), current(w.CurrentDate),
-          monthEvents(w.tables.MonthEvents[5]), editor(w.AllEvents->toPlainText()) {}
+        : month(DecodeDate(w.grid.CalCells[1][3].CellDate).month), cell{monthGrid(w).col(),
+                                                                        monthGrid(w).row()},
+          dayView(dayViewShown(w)), date(dateBoxText(w)), current(w.CurrentDate),
+          monthEvents(w.tables.MonthEvents[5]), editor(eventsEditor(w).toPlainText()) {}
     bool operator==(const SaveState&) const = default;
 
     int month;
@@ -83,26 +85,26 @@ TEST_F(WriteFailure, SaveThatFailsPartWayKeepsTheFileAndRunsNothingAfter) {
             writeEvents(c.old);
         dialogs.errors.clear();
         TKalveroF& w = start();
-        w.goSwitch->trigger();
-        w.goNextMonth->trigger();
-        w.AllEvents->setPlainText(u"06="_s + QString::fromLatin1(c.text));
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goNextMonth"_qs);
+        eventsEditor(w).setPlainText(u"06="_s + QString::fromLatin1(c.text));
         const SaveState before(w);
         const QStringList files = entries();
 
         {
             const FileSizeLimit limit(kLimit);
-            w.goSave->trigger();
+            trigger(w, u"goSave"_qs);
         }
         EXPECT_EQ(dialogs.errors, QStringList{u"Stream write error"_s});
         EXPECT_EQ(readFile(u"Kalvero.txt"_s), c.old ? QByteArray(c.old) : "<missing>");
         EXPECT_EQ(entries(), files);
         EXPECT_TRUE(SaveState(w) == before) << "a step after the write ran";
         EXPECT_EQ(shownMonth(w), 4);
-        EXPECT_EQ(w.memoStack->currentWidget(), w.AllEvents);
+        EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
 
         // The same Save goes through once the disk has room.
         dialogs.errors.clear();
-        w.goSave->trigger();
+        trigger(w, u"goSave"_qs);
         EXPECT_TRUE(dialogs.errors.isEmpty());
         EXPECT_EQ(readFile(u"Kalvero.txt"_s), "06=" + c.text);
         EXPECT_EQ(shownMonth(w), 3);
@@ -113,27 +115,25 @@ TEST_F(WriteFailure, SaveRandomThatFailsPartWayKeepsTheFileAndTheList) {
     writeEvents("03/15=Birthday of Anna\r\n06=" + kLarge + "\r\n");
     writeRandom("old\r\n");
     TKalveroF& w = start();
-    w.RandomMessage1->setChecked(true);
+    action(w, u"RandomMessage1"_qs).setChecked(true);
     w.FormActivate();
     for (const int day : {6, 15}) {
         SCOPED_TRACE(day);
         // 6 March shows the large text, 15 March a small one.
-        w.Cal->setCol(day == 6 ? 4 : 6);
-        w.Cal->setRow(day == 6 ? 2 : 3);
-        w.CalMouseUp();
-        const QString view = w.dayViewText();
+        chooseCell(w, day == 6 ? 4 : 6, day == 6 ? 2 : 3);
+        const QString view = dayViewShown(w);
         const Cell cell = selected(w);
         const QStringList files = entries();
         dialogs.errors.clear();
         {
             const FileSizeLimit limit(kLimit);
-            w.SaveRandom1->trigger();
+            trigger(w, u"SaveRandom1"_qs);
         }
         EXPECT_EQ(dialogs.errors,
                   QStringList{u"Cannot create file "_s + path(u"RandomEvents.txt"_s)});
         EXPECT_EQ(readFile(u"RandomEvents.txt"_s), "old\r\n");
         EXPECT_EQ(w.RandomList, QStringList{u"old"_s});
-        EXPECT_EQ(w.dayViewText(), view);
+        EXPECT_EQ(dayViewShown(w), view);
         EXPECT_EQ(selected(w), cell);
         EXPECT_EQ(entries(), files);
     }
@@ -160,7 +160,7 @@ TEST_F(WriteFailure, CloseThatFailsPartWayKeepsTheSettingsAndTheWindowOpen) {
         EXPECT_EQ(entries(), files);
         EXPECT_TRUE(w.isVisible());
         // The window goes on working with all its state.
-        w.goNowClick();
+        trigger(w, u"goNow"_qs);
         EXPECT_EQ(selected(w), Cell(6, 3));
 
         EXPECT_TRUE(w.close());
@@ -174,7 +174,7 @@ TEST_F(WriteFailure, LegendColourThatFailsPartWayKeepsTheSettingsFile) {
     const QByteArray old = "[Colors]\r\nBiEvent=1\r\n";
     writeFile(u"Kalvero7.ini"_s, old);
     TKalveroF& w = start();
-    w.cboColor->setCurrentIndex(15); // clWhite
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(15); // clWhite
     {
         const FileSizeLimit limit(kLimit);
         w.findChild<QToolButton*>(u"goBi"_s)->click();
@@ -231,10 +231,10 @@ TEST_F(ReadOnlyProgramFolder, WritableFilesAreWrittenInPlace) {
                             {u"RandomEvents.txt"_s, "R\r\n"}},
                            {u"Kalvero.txt"_s, u"Kalvero7.ini"_s});
     w.show();
-    w.goSwitch->trigger();
-    w.AllEvents->setPlainText(u"06=new\n"_s);
-    w.goSave->trigger();
-    w.cboColor->setCurrentIndex(15); // clWhite
+    trigger(w, u"goSwitch"_qs);
+    eventsEditor(w).setPlainText(u"06=new\n"_s);
+    trigger(w, u"goSave"_qs);
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(15); // clWhite
     w.findChild<QToolButton*>(u"goBi"_s)->click();
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(real(u"Kalvero.txt"_s), "06=new\r\n");
@@ -242,7 +242,7 @@ TEST_F(ReadOnlyProgramFolder, WritableFilesAreWrittenInPlace) {
     EXPECT_EQ(real(u"Kalvero7.ini"_s), "[Window]\r\nLeft=40\r\n[Colors]\r\nBiEvent=16777215\r\n");
 
     // "RandomEvents.txt" lies on the read-only mount itself.
-    w.SaveRandom1->trigger();
+    trigger(w, u"SaveRandom1"_qs);
     EXPECT_EQ(dialogs.errors,
               QStringList{u"Cannot create file "_s + inView(u"RandomEvents.txt"_s)});
     EXPECT_EQ(real(u"RandomEvents.txt"_s), "R\r\n");
@@ -261,12 +261,12 @@ TEST_F(ReadOnlyProgramFolder, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
     TKalveroF& w = startIn({{u"Kalvero.txt"_s, "05=old\r\n"}, {u"Kalvero7.ini"_s, ini}},
                            {u"Kalvero.txt"_s, u"Kalvero7.ini"_s});
     w.show();
-    w.goSwitch->trigger();
-    w.AllEvents->setPlainText(u"06="_s + QString::fromLatin1(kLarge));
-    w.cboColor->setCurrentIndex(15);
+    trigger(w, u"goSwitch"_qs);
+    eventsEditor(w).setPlainText(u"06="_s + QString::fromLatin1(kLarge));
+    child<ColorBox>(w, u"cboColor"_qs).setCurrentIndex(15);
     {
         const FileSizeLimit limit(kLimit);
-        w.goSave->trigger();
+        trigger(w, u"goSave"_qs);
         w.findChild<QToolButton*>(u"goBi"_s)->click();
         EXPECT_FALSE(w.close());
     }
