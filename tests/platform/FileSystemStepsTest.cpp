@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "support/FileChecks.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -93,20 +94,12 @@ class FileSystemSteps : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    static void put(const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    static void put(const QString& file, const QByteArray& bytes) { putFile(file, bytes); }
     static QByteArray contents(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    QStringList entries() const {
-        return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    }
+    QStringList entries() const { return entriesOf(dir.path()); }
     void TearDown() override { failingCall = nullptr; }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "support/FileChecks.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 
@@ -29,11 +30,7 @@ class FileSystemTest : public testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    static void put(const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    static void put(const QString& file, const QByteArray& bytes) { putFile(file, bytes); }
 
     static QByteArray contents(const QString& file) {
         QFile f(file);
@@ -49,13 +46,7 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode), 0);
     }
 
-    // Everything in the folder, hidden files included: a temporary file left
-    // behind shows here.
-    QStringList entries() const {
-        return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    }
+    QStringList entries() const { return entriesOf(dir.path()); }
 
     QTemporaryDir dir;
     LocalFileSystem fs;
@@ -161,12 +152,6 @@ TEST_F(FileSystemTest, WriteWholeThroughASymbolicLinkReplacesTheTarget) {
 
 // ---- Writes that fail on the real file system ----
 
-struct stat statOf(const QString& file) {
-    struct stat st {};
-    ::stat(QFile::encodeName(file).constData(), &st);
-    return st;
-}
-
 bool hardLink(const QString& file, const QString& name) {
     return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
 }
@@ -231,11 +216,7 @@ TEST_F(FileSystemTest, ReplacingKeepsOwnerGroupModeAndAttributes) {
     const QString file = path(u"Kalvero.txt"_qs);
     put(file, "old");
     const QByteArray name = QFile::encodeName(file);
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chown(name.constData(), 1234, 1234), 0);
-    }
-    setMode(file, 0640);
-    const bool attributes = ::setxattr(name.constData(), "user.kalvero", "kept", 4, 0) == 0;
+    const bool attributes = giveOwnerModeAndAttribute(file);
     // An access list giving user 1234 read access: version 2, then tag,
     // permissions and id of each entry, little-endian.
     const unsigned char acl[] = {2,    0,    0,    0,    1,    0,    6,    0,    0xFF, 0xFF, 0xFF,
@@ -249,19 +230,7 @@ TEST_F(FileSystemTest, ReplacingKeepsOwnerGroupModeAndAttributes) {
     fs.writeWhole(file, "new");
 
     EXPECT_EQ(contents(file), QByteArray("new"));
-    const struct stat after = statOf(file);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    if (::geteuid() == 0) {
-        EXPECT_EQ(after.st_uid, uid_t(1234));
-        EXPECT_EQ(after.st_gid, gid_t(1234));
-    }
-    if (attributes) {
-        char value[16] = {};
-        EXPECT_EQ(::getxattr(name.constData(), "user.kalvero", value, sizeof value), 4);
-        EXPECT_STREQ(value, "kept");
-    }
+    expectKeptOwnerModeAndAttribute(file, before, attributes);
     if (acls) {
         unsigned char value[sizeof acl + 16] = {};
         ASSERT_EQ(::getxattr(name.constData(), "system.posix_acl_access", value, sizeof value),

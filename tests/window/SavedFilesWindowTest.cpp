@@ -2,6 +2,7 @@
 // system: owner, group, mode, attributes and every hard link; and what a start
 // after a killed save finds.
 
+#include "support/FileChecks.h"
 #include "support/WindowFixture.h"
 #include "support/WindowWidgets.h"
 
@@ -28,20 +29,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-struct stat statOf(const QString& file) {
-    struct stat st {};
-    ::stat(QFile::encodeName(file).constData(), &st);
-    return st;
-}
-
 class SavedFiles : public WindowFixture {
 protected:
     // Everything in the program folder: a temporary file left behind shows here.
-    QStringList entries() const {
-        return QDir(folder.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    }
+    QStringList entries() const { return entriesOf(folder.path()); }
     // A folder beside the program's, on the same file system, for second
     // names of its files and for texts.
     QString aside(const QString& name) const { return elsewhere.filePath(name); }
@@ -96,12 +87,7 @@ TEST_F(SavedFiles, EachWriterKeepsOwnerGroupModeAttributesAndHardLinks) {
             }
             writeFile(name, writer.old);
             const QByteArray native = QFile::encodeName(file);
-            if (::geteuid() == 0) {
-                ASSERT_EQ(::chown(native.constData(), 1234, 1234), 0);
-            }
-            ASSERT_EQ(::chmod(native.constData(), 0640), 0);
-            const bool attributes =
-                ::setxattr(native.constData(), "user.kalvero", "kept", 4, 0) == 0;
+            const bool attributes = giveOwnerModeAndAttribute(file);
             if (linked) {
                 ASSERT_EQ(::link(native.constData(), QFile::encodeName(link).constData()), 0);
             }
@@ -114,19 +100,8 @@ TEST_F(SavedFiles, EachWriterKeepsOwnerGroupModeAttributesAndHardLinks) {
             EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(u'\n').toStdString();
 
             EXPECT_EQ(readFile(name), writer.written);
+            expectKeptOwnerModeAndAttribute(file, before, attributes);
             const struct stat after = statOf(file);
-            EXPECT_EQ(after.st_uid, before.st_uid);
-            EXPECT_EQ(after.st_gid, before.st_gid);
-            EXPECT_EQ(after.st_mode, before.st_mode);
-            if (::geteuid() == 0) {
-                EXPECT_EQ(after.st_uid, uid_t(1234));
-                EXPECT_EQ(after.st_gid, gid_t(1234));
-            }
-            if (attributes) {
-                char value[8] = {};
-                EXPECT_EQ(::getxattr(native.constData(), "user.kalvero", value, sizeof value), 4);
-                EXPECT_STREQ(value, "kept");
-            }
             if (linked) {
                 QFile other(link);
                 ASSERT_TRUE(other.open(QIODevice::ReadOnly));
