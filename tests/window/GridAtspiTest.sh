@@ -5,6 +5,7 @@
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/xserver.sh"
 skip() { echo "skipped: $1"; exit 77; }
 for tool in Xvfb dbus-run-session xdotool; do
     command -v "$tool" >/dev/null 2>&1 || skip "no $tool"
@@ -24,16 +25,8 @@ trap cleanup EXIT INT TERM
 cp "$program" "$work/Kalvero7"
 printf 'Wed=Gym\r\n' >"$work/Kalvero.txt"
 
-# A display number of its own, whatever else runs on this machine.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 100 ] && { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-display=:$(cat "$work/display")
+start_xserver "$work" 1024x768x24
+display=$DISPLAY
 
 DISPLAY=$display WORK=$work LAUNCHER=$launcher HERE=$here dbus-run-session -- sh -c '
     "$LAUNCHER" --launch-immediately >/dev/null 2>&1 &

@@ -6,6 +6,7 @@
 # Skipped (exit 77) where Xvfb, openbox or xdotool are missing.
 set -u
 program=$1
+. "$(cd "$(dirname "$0")" && pwd)/../support/xserver.sh"
 skip() { echo "skipped: $1"; exit 77; }
 for tool in Xvfb openbox xdotool; do
     command -v "$tool" >/dev/null 2>&1 || skip "no $tool"
@@ -22,18 +23,7 @@ cleanup() {
 trap cleanup EXIT INT TERM
 cp "$program" "$work/Kalvero7"
 
-# A display number of its own, whatever else runs on this machine.
-Xvfb -displayfd 3 -dpi 96 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 100 ] && { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xserver "$work" 1280x1024x24 -dpi 96
 openbox >"$work/openbox.log" 2>&1 &
 wm=$!
 sleep 1
