@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "calendar/MonthGrid.h"
 #include "platform/Color.h"
@@ -39,13 +40,11 @@ namespace {
 using Cell = std::pair<int, int>; // column, row
 
 void click(TKalveroF& w, int col, int row) {
-    w.Cal->setCol(col);
-    w.Cal->setRow(row);
-    w.CalMouseUp();
+    chooseCell(w, col, row);
 }
 
 Cell selected(const TKalveroF& w) {
-    return {w.Cal->col(), w.Cal->row()};
+    return {monthGrid(w).col(), monthGrid(w).row()};
 }
 
 std::array<TColor, 10> allColors(const CalendarColors& c) {
@@ -76,7 +75,7 @@ QByteArray everyDayOfTheMonth() {
 // How many pixels of a cell, drawn by the window, are not its background:
 // bold digits cover more than regular ones.
 int ink(TKalveroF& w, int col, int row) {
-    QFont font = w.Cal->font();
+    QFont font = monthGrid(w).font();
     font.setStyleStrategy(QFont::NoAntialias);
     const QRect rect(0, 0, 60, 30);
     QImage image(rect.size(), QImage::Format_RGB32);
@@ -116,22 +115,22 @@ TEST_F(CalendarColourItems, CancelChangesNothingAndTheDialogKeepsTheLastConfirme
     w.FormActivate();
     const auto colours = allColors(w.colors);
     const auto records = cellRecords(w.grid);
-    const QColor gridColor = w.Cal->color();
+    const QColor gridColor = monthGrid(w).color();
     for (const ColourItem& c : kColourItems) {
         (w.*c.item)->trigger();
         EXPECT_EQ(allColors(w.colors), colours) << c.name;
         EXPECT_EQ(cellRecords(w.grid), records) << c.name;
-        EXPECT_EQ(w.Cal->color(), gridColor) << c.name;
+        EXPECT_EQ(monthGrid(w).color(), gridColor) << c.name;
     }
     // Black until a colour is confirmed, then that colour for every item,
     // whichever colour the item itself changes.
     EXPECT_EQ(dialogs.colorDialogsOpenedOn, QList<TColor>(5, clBlack));
     dialogs.colorDialogsOpenedOn.clear();
     dialogs.nextColor = clWhite;
-    w.BackcolorCalendar1->trigger();
-    w.Month1->trigger();
-    w.Month1->trigger();
-    w.Backcolor1->trigger();
+    trigger(w, u"BackcolorCalendar1"_qs);
+    trigger(w, u"Month1"_qs);
+    trigger(w, u"Month1"_qs);
+    trigger(w, u"Backcolor1"_qs);
     EXPECT_EQ(dialogs.colorDialogsOpenedOn, (QList<TColor>{clBlack, clWhite, clWhite, clWhite}));
     EXPECT_EQ(w.colors.CalMonthColor, clBlack);
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -140,21 +139,21 @@ TEST_F(CalendarColourItems, CancelChangesNothingAndTheDialogKeepsTheLastConfirme
 TEST_F(CalendarColourItems, EachItemSetsItsColourAndRefillsTheMonthAtOnce) {
     TKalveroF& w = start();
     w.FormActivate();
-    const QString dayView = w.dayViewText();
+    const QString dayView = dayViewShown(w);
     const TDateTime firstOfMonth = EncodeDate(2024, 3, 1);
     const TDateTime lastOfMonth = EncodeDate(2024, 3, 31);
     const Cell today(6, 3);
 
     dialogs.nextColor = clMaroon;
-    w.Month1->trigger();
+    trigger(w, u"Month1"_qs);
     dialogs.nextColor = clRed;
-    w.NoMonth1->trigger();
+    trigger(w, u"NoMonth1"_qs);
     dialogs.nextColor = clAqua;
-    w.BackcolorCalendar1->trigger();
+    trigger(w, u"BackcolorCalendar1"_qs);
     dialogs.nextColor = clLime;
-    w.Today1->trigger();
+    trigger(w, u"Today1"_qs);
     dialogs.nextColor = clPurple;
-    w.WeekDay1->trigger();
+    trigger(w, u"WeekDay1"_qs);
 
     CalendarColors expected;
     expected.CalMonthColor = clMaroon;
@@ -177,12 +176,12 @@ TEST_F(CalendarColourItems, EachItemSetsItsColourAndRefillsTheMonthAtOnce) {
             EXPECT_EQ(cell.CellTextColor, text) << col << "," << row;
             EXPECT_EQ(cell.CellBackColor, back) << col << "," << row;
         }
-    EXPECT_EQ(w.Cal->color(), QColor(0, 255, 255));
-    EXPECT_EQ(w.Cal->fixedColor(), QColor(0, 255, 255));
+    EXPECT_EQ(monthGrid(w).color(), QColor(0, 255, 255));
+    EXPECT_EQ(monthGrid(w).fixedColor(), QColor(0, 255, 255));
 
     // The selection, the day view and the settings file are left alone.
     EXPECT_EQ(selected(w), today);
-    EXPECT_EQ(w.dayViewText(), dayView);
+    EXPECT_EQ(dayViewShown(w), dayView);
     EXPECT_FALSE(QFile::exists(w.IniName));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -198,16 +197,16 @@ TEST_F(CalendarColourItems, AfterADayOfTheNextOrPreviousMonthTheItemsShowThatMon
     const Case cells[] = {{{2, 1}, "February 2024"}, {{4, 6}, "April 2024"}};
     for (const ColourItem& item : kColourItems)
         for (const Case& c : cells) {
-            w.goNowClick();
+            trigger(w, u"goNow"_qs);
             click(w, c.cell.first, c.cell.second);
-            const QString dayView = w.dayViewText();
-            ASSERT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+            const QString dayView = dayViewShown(w);
+            ASSERT_EQ(captionShown(w), QStringLiteral("March 2024"));
 
             dialogs.nextColor = w.colors.*item.variable;
             (w.*item.item)->trigger();
-            EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month)) << item.name;
+            EXPECT_EQ(captionShown(w), QString::fromLatin1(c.month)) << item.name;
             EXPECT_EQ(selected(w), c.cell) << item.name << " " << c.month;
-            EXPECT_EQ(w.dayViewText(), dayView) << item.name << " " << c.month;
+            EXPECT_EQ(dayViewShown(w), dayView) << item.name << " " << c.month;
         }
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -220,12 +219,12 @@ TEST_F(CalendarColourItems, OnlySilverDayNumbersAreDrawnInTheRegularWeight) {
     const int boldInMonth = ink(w, inMonth.first, inMonth.second);
 
     dialogs.nextColor = clRed;
-    w.NoMonth1->trigger();
+    trigger(w, u"NoMonth1"_qs);
     EXPECT_EQ(w.grid.CalCells[1][1].CellTextColor, clRed);
     EXPECT_GT(ink(w, neighbour.first, neighbour.second), regularNeighbour);
 
     dialogs.nextColor = clSilver;
-    w.Month1->trigger();
+    trigger(w, u"Month1"_qs);
     EXPECT_EQ(w.grid.CalCells[1][2].CellTextColor, clSilver);
     EXPECT_LT(ink(w, inMonth.first, inMonth.second), boldInMonth);
 }
@@ -236,28 +235,28 @@ using DayViewLook = WindowFixture;
 
 TEST_F(DayViewLook, BackcolorAndFontChangeTheDayViewOnly) {
     TKalveroF& w = start();
-    const QPalette editorPalette = w.AllEvents->palette();
-    const QFont editorFont = w.AllEvents->font();
-    const QFont gridFont = w.Cal->font();
-    const QColor gridColor = w.Cal->color();
+    const QPalette editorPalette = eventsEditor(w).palette();
+    const QFont editorFont = eventsEditor(w).font();
+    const QFont gridFont = monthGrid(w).font();
+    const QColor gridColor = monthGrid(w).color();
     const auto colours = allColors(w.colors);
     const auto records = cellRecords(w.grid);
-    QPalette start = w.DayEvents->palette();
+    QPalette start = dayViewMemo(w).palette();
     start.setColor(QPalette::Text, toQColor(clMaroon));
-    w.DayEvents->setPalette(start);
-    const QFont startFont = w.DayEvents->font();
+    dayViewMemo(w).setPalette(start);
+    const QFont startFont = dayViewMemo(w).font();
 
     // Cancelled: nothing changes.
-    w.Backcolor1->trigger();
-    w.Font1->trigger();
-    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), start.color(QPalette::Base));
-    EXPECT_EQ(w.DayEvents->font(), startFont);
+    trigger(w, u"Backcolor1"_qs);
+    trigger(w, u"Font1"_qs);
+    EXPECT_EQ(dayViewMemo(w).palette().color(QPalette::Base), start.color(QPalette::Base));
+    EXPECT_EQ(dayViewMemo(w).font(), startFont);
     ASSERT_EQ(dialogs.fontDialogsOpenedOn.size(), 1);
     EXPECT_EQ(dialogs.fontDialogsOpenedOn[0], startFont);
 
     dialogs.nextColor = clTeal;
-    w.Backcolor1->trigger();
-    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), QColor(0, 128, 128));
+    trigger(w, u"Backcolor1"_qs);
+    EXPECT_EQ(dayViewMemo(w).palette().color(QPalette::Base), QColor(0, 128, 128));
 
     // A confirmed font without a new colour keeps the colour the dialog
     // was given, the day view's own.
@@ -267,25 +266,25 @@ TEST_F(DayViewLook, BackcolorAndFontChangeTheDayViewOnly) {
     chosen.setUnderline(true);
     chosen.setStrikeOut(true);
     dialogs.nextFont = chosen;
-    w.Font1->trigger();
-    EXPECT_EQ(w.DayEvents->font().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(w.DayEvents->font().pointSize(), 15);
-    EXPECT_TRUE(w.DayEvents->font().italic());
-    EXPECT_TRUE(w.DayEvents->font().underline());
-    EXPECT_TRUE(w.DayEvents->font().strikeOut());
-    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Text), QColor(128, 0, 0));
+    trigger(w, u"Font1"_qs);
+    EXPECT_EQ(dayViewMemo(w).font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(dayViewMemo(w).font().pointSize(), 15);
+    EXPECT_TRUE(dayViewMemo(w).font().italic());
+    EXPECT_TRUE(dayViewMemo(w).font().underline());
+    EXPECT_TRUE(dayViewMemo(w).font().strikeOut());
+    EXPECT_EQ(dayViewMemo(w).palette().color(QPalette::Text), QColor(128, 0, 0));
 
     dialogs.nextFont = chosen;
     dialogs.nextFontColor = clBlue;
-    w.Font1->trigger();
-    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Text), QColor(0, 0, 255));
-    EXPECT_EQ(w.DayEvents->palette().color(QPalette::Base), QColor(0, 128, 128));
+    trigger(w, u"Font1"_qs);
+    EXPECT_EQ(dayViewMemo(w).palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(dayViewMemo(w).palette().color(QPalette::Base), QColor(0, 128, 128));
     EXPECT_EQ(dialogs.fontDialogsOpenedOn.back().family(), QStringLiteral("Courier New"));
 
-    EXPECT_EQ(w.AllEvents->palette(), editorPalette);
-    EXPECT_EQ(w.AllEvents->font(), editorFont);
-    EXPECT_EQ(w.Cal->font(), gridFont);
-    EXPECT_EQ(w.Cal->color(), gridColor);
+    EXPECT_EQ(eventsEditor(w).palette(), editorPalette);
+    EXPECT_EQ(eventsEditor(w).font(), editorFont);
+    EXPECT_EQ(monthGrid(w).font(), gridFont);
+    EXPECT_EQ(monthGrid(w).color(), gridColor);
     EXPECT_EQ(allColors(w.colors), colours);
     EXPECT_EQ(cellRecords(w.grid), records);
     EXPECT_FALSE(QFile::exists(w.IniName));
@@ -342,17 +341,19 @@ TEST_F(MonthPictures, SetImageFilesThePictureUnderTheSelectedDaysMonthAndShowsIt
         for (QString& file : w.MonthImageFiles)
             file.clear();
         dialogs.errors.clear();
-        w.goNowClick();
+        trigger(w, u"goNow"_qs);
         click(w, c.cell.first, c.cell.second);
-        const QSize before = w.Image1->picture().size();
+        const QSize before = child<PictureView>(w, u"Image1"_qs).picture().size();
         dialogs.nextFileName = c.file;
-        w.Image2->trigger();
+        trigger(w, u"Image2"_qs);
         EXPECT_EQ(w.MonthImageFiles[c.month], c.file) << c.what;
-        EXPECT_EQ(w.Image1->picture().size(), c.error.isEmpty() ? c.size : before) << c.what;
+        EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(),
+                  c.error.isEmpty() ? c.size : before)
+            << c.what;
         EXPECT_EQ(dialogs.errors, c.error.isEmpty() ? QStringList() : QStringList{c.error})
             << c.what;
         // The month on display stays.
-        EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024")) << c.what;
+        EXPECT_EQ(captionShown(w), QStringLiteral("March 2024")) << c.what;
         EXPECT_EQ(selected(w), c.cell) << c.what;
     }
     ASSERT_FALSE(dialogs.openDialogs.isEmpty());
@@ -371,19 +372,19 @@ TEST_F(MonthPictures, MetafilesThatBrokeTheDrawingGiveTheirMessageAndTheWindowGo
         writeFile(u"Kalvero7.ini"_qs, "[MonthImages]\r\n3=" + file.toUtf8() + "\r\n");
         TKalveroF& w = start();
         EXPECT_EQ(dialogs.errors, QStringList{u"Metafile is not valid"_qs}) << name;
-        EXPECT_TRUE(w.Image1->picture().isNull()) << name;
+        EXPECT_TRUE(child<PictureView>(w, u"Image1"_qs).picture().isNull()) << name;
 
         dialogs.errors.clear();
         dialogs.nextFileName = picture(u"march.bmp"_qs, {11, 5});
-        w.Image2->trigger();
+        trigger(w, u"Image2"_qs);
         dialogs.nextFileName = file;
-        w.Image2->trigger();
+        trigger(w, u"Image2"_qs);
         EXPECT_EQ(dialogs.errors, QStringList{u"Metafile is not valid"_qs}) << name;
-        EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5)) << name;
+        EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(11, 5)) << name;
         EXPECT_EQ(w.MonthImageFiles[3], file) << name;
 
         w.ShowMonth(EncodeDate(2024, 4, 1));
-        EXPECT_EQ(w.CalLabel->text(), QStringLiteral("April 2024")) << name;
+        EXPECT_EQ(captionShown(w), QStringLiteral("April 2024")) << name;
     }
 }
 
@@ -392,21 +393,21 @@ TEST_F(MonthPictures, ExtensionInCapitalsLoads) {
         GTEST_SKIP() << "Qt has no JPEG writer here to make the picture";
     TKalveroF& w = start();
     dialogs.nextFileName = picture(u"march.JPG"_qs, {15, 9}, "JPEG");
-    w.Image2->trigger();
+    trigger(w, u"Image2"_qs);
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(w.Image1->picture().kind(), PictureKind::Jpeg);
-    EXPECT_EQ(w.Image1->picture().size(), QSize(15, 9));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().kind(), PictureKind::Jpeg);
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(15, 9));
 }
 
 TEST_F(MonthPictures, CancelledSetImageChangesNothing) {
     TKalveroF& w = start();
     w.MonthImageFiles[3] = picture(u"march.bmp"_qs, {11, 5});
     w.ShowMonth(w.CurrentDate);
-    w.Image2->trigger();
+    trigger(w, u"Image2"_qs);
     EXPECT_EQ(dialogs.openDialogs.size(), 1);
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(w.MonthImageFiles[m], m == 3 ? path(u"march.bmp"_qs) : QString()) << m;
-    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(11, 5));
     EXPECT_EQ(w.OpenPictureDialog1.fileName, QString());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -416,28 +417,28 @@ TEST_F(MonthPictures, NeighbourMonthsPictureShowsAtOnceAndTheMonthsKeepTheirOwn)
     w.MonthImageFiles[3] = picture(u"march.bmp"_qs, {11, 5});
     click(w, 2, 1);
     dialogs.nextFileName = picture(u"feb.bmp"_qs, {12, 6});
-    w.Image2->trigger();
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 6));
+    trigger(w, u"Image2"_qs);
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 6));
 
     w.ShowMonth(EncodeDate(2024, 3, 15));
-    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(11, 5));
     w.ShowMonth(EncodeDate(2024, 2, 1));
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 6));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 6));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MonthPictures, WithPicturesOffSetImageStillLoadsAndSwitchingOnShowsIt) {
     TKalveroF& w = start();
-    w.Display1->trigger();
+    trigger(w, u"Display1"_qs);
     ASSERT_FALSE(w.ShowImages);
     dialogs.nextFileName = picture(u"march.bmp"_qs, {11, 5});
-    w.Image2->trigger();
+    trigger(w, u"Image2"_qs);
     EXPECT_EQ(w.MonthImageFiles[3], path(u"march.bmp"_qs));
-    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(11, 5));
 
-    w.Display1->trigger();
+    trigger(w, u"Display1"_qs);
     EXPECT_TRUE(w.ShowImages);
-    EXPECT_EQ(w.Image1->picture().size(), QSize(11, 5));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(11, 5));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -464,15 +465,15 @@ TEST_F(PanelSwitches, DisplayImageOffInANarrowWindowTakesOffThePanelsWholeWidth)
     for (const Case c : {Case{600, 301}, Case{500, 201}}) {
         QFile::remove(path(u"Kalvero7.ini"_qs));
         TKalveroF& w = shown();
-        w.ScrollBox1->setFixedWidth(299);
+        child<QScrollArea>(w, u"ScrollBox1"_qs).setFixedWidth(299);
         w.resize(c.width, 473);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ASSERT_EQ(w.width(), c.width);
         ASSERT_GT(w.minimumSizeHint().width(), c.narrowed);
 
-        w.Display1->trigger();
+        trigger(w, u"Display1"_qs);
         EXPECT_EQ(w.width(), c.narrowed) << c.width;
-        EXPECT_EQ(w.ScrollBox1->width(), 1);
+        EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_EQ(w.width(), c.narrowed) << c.width;
         ASSERT_TRUE(w.FormClose());
@@ -508,11 +509,11 @@ TEST_F(PanelSwitches, StoredSizesAboveTheScreenAreHeldToTheScreen) {
         ASSERT_LT(screen.width(), 30000);
         EXPECT_LE(w.width(), screen.width()) << stored;
         EXPECT_LE(w.height(), screen.height()) << stored;
-        EXPECT_LT(w.EventsPanel->height(), screen.height()) << stored;
-        EXPECT_LT(w.ScrollBox1->width(), screen.width()) << stored;
+        EXPECT_LT(child<QWidget>(w, u"EventsPanel"_qs).height(), screen.height()) << stored;
+        EXPECT_LT(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), screen.width()) << stored;
         const QSize size = w.size();
-        const int events = w.EventsPanel->height();
-        const int image = w.ScrollBox1->width();
+        const int events = child<QWidget>(w, u"EventsPanel"_qs).height();
+        const int image = child<QScrollArea>(w, u"ScrollBox1"_qs).width();
         ASSERT_TRUE(w.FormClose());
         const QByteArray file = readFile(u"Kalvero7.ini"_qs);
         for (const QByteArray& kept :
@@ -528,8 +529,8 @@ TEST_F(PanelSwitches, StoredSizesAboveTheScreenAreHeldToTheScreen) {
 // The window's width here is its client width, as Qt measures a window.
 TEST_F(PanelSwitches, DisplayImageOffNarrowsTheWindowAndOnRestoresTheFixedBounds) {
     TKalveroF& w = shown();
-    const QString caption = w.CalLabel->text();
-    const Picture picture = w.Image1->picture();
+    const QString caption = captionShown(w);
+    const Picture picture = child<PictureView>(w, u"Image1"_qs).picture();
     struct Case {
         int width; // of the window, with a picture panel 299 wide
         int narrowed;
@@ -539,50 +540,51 @@ TEST_F(PanelSwitches, DisplayImageOffNarrowsTheWindowAndOnRestoresTheFixedBounds
     for (const Case c : {Case{723, 424}, Case{650, 351}}) {
         w.move(120, 140);
         w.resize(c.width, 500);
-        w.ScrollBox1->setFixedWidth(299);
-        w.EventsPanel->setFixedHeight(150);
+        child<QScrollArea>(w, u"ScrollBox1"_qs).setFixedWidth(299);
+        child<QWidget>(w, u"EventsPanel"_qs).setFixedHeight(150);
         ASSERT_EQ(w.width(), c.width);
 
-        ASSERT_TRUE(w.Display1->isChecked());
-        w.Display1->trigger();
-        EXPECT_FALSE(w.Display1->isChecked());
+        ASSERT_TRUE(isChecked(w, u"Display1"_qs));
+        trigger(w, u"Display1"_qs);
+        EXPECT_FALSE(isChecked(w, u"Display1"_qs));
         EXPECT_FALSE(w.ShowImages);
         EXPECT_EQ(w.width(), c.narrowed);
         EXPECT_EQ(w.height(), 500);
         EXPECT_EQ(w.pos(), QPoint(120, 140));
-        EXPECT_EQ(w.ScrollBox1->width(), 1);
-        EXPECT_EQ(w.EventsPanel->height(), 150);
+        EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 1);
+        EXPECT_EQ(child<QWidget>(w, u"EventsPanel"_qs).height(), 150);
 
-        w.EventsPanel->setFixedHeight(90);
-        w.Display1->trigger();
-        EXPECT_TRUE(w.Display1->isChecked());
+        child<QWidget>(w, u"EventsPanel"_qs).setFixedHeight(90);
+        trigger(w, u"Display1"_qs);
+        EXPECT_TRUE(isChecked(w, u"Display1"_qs));
         EXPECT_TRUE(w.ShowImages);
         EXPECT_EQ(w.pos(), QPoint(33, 82));
         EXPECT_EQ(w.size(), QSize(750, 473));
-        EXPECT_EQ(w.EventsPanel->height(), 132);
-        EXPECT_EQ(w.ScrollBox1->width(), 300);
+        EXPECT_EQ(child<QWidget>(w, u"EventsPanel"_qs).height(), 132);
+        EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 300);
     }
     // The month is not shown again, and the picture stays.
-    EXPECT_EQ(w.CalLabel->text(), caption);
-    EXPECT_EQ(w.Image1->picture().image().cacheKey(), picture.image().cacheKey());
+    EXPECT_EQ(captionShown(w), caption);
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().image().cacheKey(),
+              picture.image().cacheKey());
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(PanelSwitches, LegendUsedTwiceBringsBackTheLegendAndTheRowHeight) {
     TKalveroF& w = shown();
-    const int rowHeight = w.Cal->defaultRowHeight();
-    ASSERT_TRUE(w.LegendPanel->isVisible());
+    const int rowHeight = monthGrid(w).defaultRowHeight();
+    ASSERT_TRUE(child<QWidget>(w, u"LegendPanel"_qs).isVisible());
 
-    w.Legend1->trigger();
-    EXPECT_FALSE(w.Legend1->isChecked());
-    EXPECT_FALSE(w.LegendPanel->isVisible());
-    EXPECT_GT(w.Cal->defaultRowHeight(), rowHeight);
-    EXPECT_EQ(w.Cal->defaultRowHeight(), w.Cal->height() / 8);
+    trigger(w, u"Legend1"_qs);
+    EXPECT_FALSE(isChecked(w, u"Legend1"_qs));
+    EXPECT_FALSE(child<QWidget>(w, u"LegendPanel"_qs).isVisible());
+    EXPECT_GT(monthGrid(w).defaultRowHeight(), rowHeight);
+    EXPECT_EQ(monthGrid(w).defaultRowHeight(), monthGrid(w).height() / 8);
 
-    w.Legend1->trigger();
-    EXPECT_TRUE(w.Legend1->isChecked());
-    EXPECT_TRUE(w.LegendPanel->isVisible());
-    EXPECT_EQ(w.Cal->defaultRowHeight(), rowHeight);
+    trigger(w, u"Legend1"_qs);
+    EXPECT_TRUE(isChecked(w, u"Legend1"_qs));
+    EXPECT_TRUE(child<QWidget>(w, u"LegendPanel"_qs).isVisible());
+    EXPECT_EQ(monthGrid(w).defaultRowHeight(), rowHeight);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // it or after it, it sees and leaves the text exactly as in an editor that was
 // filled before the window was shown.
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/MemoLines.h"
 
@@ -110,27 +111,27 @@ protected:
         w.FormActivate();
         switch (moment) {
         case Moment::FilledFirst:
-            w.AllEvents->ensureFilled();
+            eventsEditor(w).ensureFilled();
             break;
         case Moment::BeforeTheFill:
             break;
         case Moment::WhileCutting:
-            w.AllEvents->fillInSlices(0);
+            eventsEditor(w).fillInSlices(0);
             for (int i = 0; i < 2; ++i)
                 QCoreApplication::processEvents();
-            EXPECT_TRUE(w.AllEvents->fillBegun());
-            EXPECT_EQ(w.AllEvents->document()->characterCount(), 1);
+            EXPECT_TRUE(eventsEditor(w).fillBegun());
+            EXPECT_EQ(eventsEditor(w).document()->characterCount(), 1);
             break;
         case Moment::PartWay:
             // No time budget: one slice per pass of the event loop.
-            w.AllEvents->fillInSlices(0);
-            while (w.AllEvents->document()->characterCount() <= 1)
+            eventsEditor(w).fillInSlices(0);
+            while (eventsEditor(w).document()->characterCount() <= 1)
                 QCoreApplication::processEvents();
-            EXPECT_FALSE(w.AllEvents->isFilled()) << "the file is too small for this test";
+            EXPECT_FALSE(eventsEditor(w).isFilled()) << "the file is too small for this test";
             break;
         case Moment::AfterTheFill: {
-            QSignalSpy filled(w.AllEvents, &MemoEdit::filled);
-            w.AllEvents->fillInSlices(5);
+            QSignalSpy filled(&eventsEditor(w), &MemoEdit::filled);
+            eventsEditor(w).fillInSlices(5);
             EXPECT_TRUE(filled.wait(10000));
             break;
         }
@@ -140,17 +141,17 @@ protected:
 
     // As the user sees it: the editor is filled once it is shown.
     Outcome outcomeOf(TKalveroF& w) {
-        w.AllEvents->ensureFilled();
+        eventsEditor(w).ensureFilled();
         Outcome o;
-        o.editor = memoText(w.AllEvents);
-        o.caret = w.AllEvents->textCursor().position();
-        o.anchor = w.AllEvents->textCursor().anchor();
-        o.modified = w.AllEvents->document()->isModified();
-        o.undoAvailable = w.AllEvents->document()->isUndoAvailable();
+        o.editor = memoText(&eventsEditor(w));
+        o.caret = eventsEditor(w).textCursor().position();
+        o.anchor = eventsEditor(w).textCursor().anchor();
+        o.modified = eventsEditor(w).document()->isModified();
+        o.undoAvailable = eventsEditor(w).document()->isUndoAvailable();
         o.file = readFile(u"Kalvero.txt"_s);
         o.monthly6 = w.tables.MonthEvents[6];
         o.onceItems = w.tables.OnceEvents.count();
-        o.dayView = w.dayViewText();
+        o.dayView = dayViewShown(w);
         o.errors = dialogs.errors;
         return o;
     }
@@ -174,7 +175,7 @@ protected:
     }
 
     static void replace(TKalveroF& w, const QString& find, const QString& repl) {
-        w.Replace1->trigger();
+        trigger(w, u"Replace1"_qs);
         auto* dialog = w.findChild<QDialog*>(u"ReplaceDialog1"_s);
         ASSERT_NE(dialog, nullptr);
         dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(find);
@@ -182,9 +183,9 @@ protected:
         dialog->findChild<QPushButton*>(u"ReplaceAll"_s)->click();
     }
     static void caretAtLine(TKalveroF& w, int line, int column) {
-        QTextCursor cursor(w.AllEvents->document()->findBlockByNumber(line));
+        QTextCursor cursor(eventsEditor(w).document()->findBlockByNumber(line));
         cursor.setPosition(cursor.position() + column);
-        w.AllEvents->setTextCursor(cursor);
+        eventsEditor(w).setTextCursor(cursor);
     }
 };
 
@@ -193,23 +194,23 @@ TEST_F(LazyEditor, TheEditorHoldsTheWholeFileAsReadWhenFirstShown) {
         for (Moment m :
              {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay, Moment::AfterTheFill}) {
             TKalveroF& w = startAt(file, m);
-            w.goSwitch->trigger();
-            EXPECT_TRUE(w.AllEvents->isFilled()) << nameOf(m);
-            EXPECT_EQ(w.AllEvents->document()->blockCount(), file.endsWith('\n') ? 12003 : 12002)
+            trigger(w, u"goSwitch"_qs);
+            EXPECT_TRUE(eventsEditor(w).isFilled()) << nameOf(m);
+            EXPECT_EQ(eventsEditor(w).document()->blockCount(), file.endsWith('\n') ? 12003 : 12002)
                 << nameOf(m);
-            EXPECT_EQ(memoText(w.AllEvents), toMemoText(QString::fromUtf8(file))
-                                                 .replace(u'\n', u"\r\n"_s)
-                                                 .replace(QChar(0xDFFD), QChar(0x2029))
-                                                 .replace(QChar(0xDFFE), QChar(0xFDD0))
-                                                 .replace(QChar(0xDFFF), QChar(0xFDD1)))
+            EXPECT_EQ(memoText(&eventsEditor(w)), toMemoText(QString::fromUtf8(file))
+                                                      .replace(u'\n', u"\r\n"_s)
+                                                      .replace(QChar(0xDFFD), QChar(0x2029))
+                                                      .replace(QChar(0xDFFE), QChar(0xFDD0))
+                                                      .replace(QChar(0xDFFF), QChar(0xFDD1)))
                 << nameOf(m);
-            EXPECT_EQ(w.AllEvents->textCursor().position(), 0) << nameOf(m);
-            EXPECT_FALSE(w.AllEvents->document()->isUndoAvailable()) << nameOf(m);
-            EXPECT_FALSE(w.AllEvents->document()->isModified()) << nameOf(m);
+            EXPECT_EQ(eventsEditor(w).textCursor().position(), 0) << nameOf(m);
+            EXPECT_FALSE(eventsEditor(w).document()->isUndoAvailable()) << nameOf(m);
+            EXPECT_FALSE(eventsEditor(w).document()->isModified()) << nameOf(m);
             // Switching back and again changes nothing.
-            w.goSwitch->trigger();
-            w.goSwitch->trigger();
-            EXPECT_EQ(w.AllEvents->document()->blockCount(), file.endsWith('\n') ? 12003 : 12002)
+            trigger(w, u"goSwitch"_qs);
+            trigger(w, u"goSwitch"_qs);
+            EXPECT_EQ(eventsEditor(w).document()->blockCount(), file.endsWith('\n') ? 12003 : 12002)
                 << nameOf(m);
             window.reset();
         }
@@ -221,9 +222,9 @@ TEST_F(LazyEditor, TheEditorHoldsTheWholeFileAsReadWhenFirstShown) {
 // tables and the day view are those of the whole file.
 TEST_F(LazyEditor, StartUpScansTheWholeFileBeforeTheFill) {
     TKalveroF& w = startAt(largeFile(), Moment::BeforeTheFill);
-    EXPECT_EQ(w.AllEvents->document()->characterCount(), 1);
+    EXPECT_EQ(eventsEditor(w).document()->characterCount(), 1);
     EXPECT_TRUE(dialogs.errors.isEmpty());
-    EXPECT_EQ(w.dayViewText(), u"first\r\nlast, no line end\r\n\r\n"_s);
+    EXPECT_EQ(dayViewShown(w), u"first\r\nlast, no line end\r\n\r\n"_s);
     ASSERT_EQ(w.tables.OnceEvents.count(), 1);
     EXPECT_TRUE(w.tables.OnceEvents.value(u"01/02/2003").endsWith(u"line 11999~"_s));
     EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty());
@@ -234,34 +235,34 @@ TEST_F(LazyEditor, EveryCommandSeesTheTextAsIfFilledFirst) {
     writeFile(u"more.txt"_s, "06=appended\r\n07=\xE2\x80\xA9\r\n");
 
     expectTheSameAtEveryMoment("Save", file, [](TKalveroF& w) {
-        w.goSwitch->trigger();
-        w.goSave->trigger();
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
     });
     expectTheSameAtEveryMoment("Replace", file, [](TKalveroF& w) {
         replace(w, u"line 1"_s, u"LINE"_s);
-        w.goSwitch->trigger();
-        w.goSave->trigger();
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
     });
     expectTheSameAtEveryMoment("Replace of U+2029", file,
                                [](TKalveroF& w) { replace(w, u"\u2029"_s, u"|"_s); });
     expectTheSameAtEveryMoment("Replace Char", file,
-                               [](TKalveroF& w) { w.ReplaceChar1->trigger(); });
+                               [](TKalveroF& w) { trigger(w, u"ReplaceChar1"_qs); });
     expectTheSameAtEveryMoment("Append Events", file, [this](TKalveroF& w) {
         dialogs.nextFileName = path(u"more.txt"_s);
-        w.AppendEvents1->trigger();
-        w.goSwitch->trigger();
-        w.goSave->trigger();
+        trigger(w, u"AppendEvents1"_qs);
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
     });
     expectTheSameAtEveryMoment("Insert Message", file, [this](TKalveroF& w) {
         dialogs.nextFileName = u"/sounds/a\uFDD0b.wav"_s;
-        w.InsertMessage1->trigger();
+        trigger(w, u"InsertMessage1"_qs);
     });
     // Once shown, the caret can be anywhere; the commands work from it.
     expectTheSameAtEveryMoment("Replace Char in the middle", file, [](TKalveroF& w) {
-        w.goSwitch->trigger();
+        trigger(w, u"goSwitch"_qs);
         caretAtLine(w, 6000, 3);
-        w.ReplaceChar1->trigger();
-        w.goSave->trigger();
+        trigger(w, u"ReplaceChar1"_qs);
+        trigger(w, u"goSave"_qs);
     });
 }
 
@@ -274,8 +275,8 @@ TEST_F(LazyEditor, SaveWritesBackTheFileAsRead) {
          {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay, Moment::AfterTheFill}) {
         TKalveroF& w = startAt(file, m);
         writeEvents("replaced by Save");
-        w.goSwitch->trigger();
-        w.goSave->trigger();
+        trigger(w, u"goSwitch"_qs);
+        trigger(w, u"goSave"_qs);
         EXPECT_EQ(readFile(u"Kalvero.txt"_s), file) << nameOf(m);
         EXPECT_TRUE(w.tables.MonthEvents[6].isEmpty()) << nameOf(m);
         EXPECT_TRUE(dialogs.errors.isEmpty()) << nameOf(m);
@@ -290,9 +291,9 @@ TEST_F(LazyEditor, ClosingDuringTheFill) {
     for (Moment m : {Moment::BeforeTheFill, Moment::WhileCutting, Moment::PartWay}) {
         QFile::remove(path(u"Kalvero7.ini"_s));
         TKalveroF& w = startAt(file, m);
-        w.AllEvents->fillInSlices(0);
+        eventsEditor(w).fillInSlices(0);
         EXPECT_TRUE(w.close()) << nameOf(m);
-        EXPECT_FALSE(w.AllEvents->isFilled()) << nameOf(m);
+        EXPECT_FALSE(eventsEditor(w).isFilled()) << nameOf(m);
         window.reset();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
@@ -313,20 +314,21 @@ TEST_F(LazyEditor, AScanErrorAtStartUp) {
         EXPECT_EQ(dialogs.errors, QStringList{u"'ab' is not a valid integer value"_s}) << nameOf(m);
         EXPECT_TRUE(w.tables.OnceEvents.value(u"01/02/2003").endsWith(u"line 5999~"_s))
             << nameOf(m);
-        EXPECT_EQ(w.dayViewText(), u"first\r\n\r\n"_s) << nameOf(m);
+        EXPECT_EQ(dayViewShown(w), u"first\r\n\r\n"_s) << nameOf(m);
 
-        w.goSwitch->trigger();
-        EXPECT_EQ(memoText(w.AllEvents).size(), editorTextOf(file).size() + 12002) << nameOf(m);
+        trigger(w, u"goSwitch"_qs);
+        EXPECT_EQ(memoText(&eventsEditor(w)).size(), editorTextOf(file).size() + 12002)
+            << nameOf(m);
         caretAtLine(w, 6001, 0);
-        QTextCursor cursor = w.AllEvents->textCursor();
+        QTextCursor cursor = eventsEditor(w).textCursor();
         cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
         ASSERT_EQ(cursor.selectedText(), u"ab=cd\u2029"_s);
         cursor.removeSelectedText();
-        w.goSave->trigger();
+        trigger(w, u"goSave"_qs);
         EXPECT_EQ(dialogs.errors.size(), 1) << nameOf(m);
         EXPECT_TRUE(w.tables.OnceEvents.value(u"01/02/2003").endsWith(u"line 11999~"_s))
             << nameOf(m);
-        EXPECT_EQ(w.dayViewText(), u"first\r\nlast, no line end\r\n\r\n"_s) << nameOf(m);
+        EXPECT_EQ(dayViewShown(w), u"first\r\nlast, no line end\r\n\r\n"_s) << nameOf(m);
         window.reset();
     }
 }
@@ -349,12 +351,12 @@ TEST_F(LazyEditor, TheAccessibilityTreeSeesTheWholeFile) {
         QAccessible::setActive(c.listeningAtStart);
         TKalveroF& w = startAt(file, c.moment);
         QAccessible::setActive(true);
-        EXPECT_TRUE(w.AllEvents->isFilled()) << c.what;
-        QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(w.AllEvents);
+        EXPECT_TRUE(eventsEditor(w).isFilled()) << c.what;
+        QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(&eventsEditor(w));
         ASSERT_NE(editor, nullptr);
         ASSERT_NE(editor->textInterface(), nullptr);
         EXPECT_EQ(editor->textInterface()->characterCount(),
-                  w.AllEvents->document()->characterCount() - 1)
+                  eventsEditor(w).document()->characterCount() - 1)
             << c.what;
         EXPECT_EQ(editor->textInterface()->text(0, 19), u"15=first\n01/02/2003"_s) << c.what;
         window.reset();
@@ -368,7 +370,7 @@ TEST_F(LazyEditor, TheShownWindowFillsItsEditorInShortSlices) {
     const QByteArray file = largeFile().repeated(4);
     writeEvents(file);
     TKalveroF& w = start();
-    QSignalSpy filled(w.AllEvents, &MemoEdit::filled);
+    QSignalSpy filled(&eventsEditor(w), &MemoEdit::filled);
     w.show();
     QElapsedTimer clock;
     clock.start();
@@ -381,15 +383,15 @@ TEST_F(LazyEditor, TheShownWindowFillsItsEditorInShortSlices) {
     }
     ASSERT_EQ(filled.size(), 1);
     EXPECT_LT(longestPass, 100);
-    EXPECT_EQ(w.memoStack->currentWidget(), w.DayEvents);
-    EXPECT_EQ(memoText(w.AllEvents).size(), editorTextOf(file).size() + 4 * 12001);
+    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &dayViewMemo(w));
+    EXPECT_EQ(memoText(&eventsEditor(w)).size(), editorTextOf(file).size() + 4 * 12001);
     // Shown, the editor stands where the day view stood, its first line at
     // the top.
-    const QRect dayView = w.DayEvents->geometry();
-    w.goSwitch->trigger();
+    const QRect dayView = dayViewMemo(w).geometry();
+    trigger(w, u"goSwitch"_qs);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w.AllEvents->geometry(), dayView);
-    EXPECT_EQ(w.AllEvents->cursorForPosition(QPoint(4, 4)).block().text(), u"15=first"_s);
+    EXPECT_EQ(eventsEditor(w).geometry(), dayView);
+    EXPECT_EQ(eventsEditor(w).cursorForPosition(QPoint(4, 4)).block().text(), u"15=first"_s);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "calendar/GridMetrics.h"
 #include "calendar/MonthGrid.h"
@@ -28,15 +29,13 @@ using Cell = std::pair<int, int>; // column, row
 const QString kBlanks9(9, u' ');
 
 Cell selected(const TKalveroF& w) {
-    return {w.Cal->col(), w.Cal->row()};
+    return {monthGrid(w).col(), monthGrid(w).row()};
 }
 
 // What a plain click on a day cell does: the grid moves its selection, then
 // the release shows the day.
 void click(TKalveroF& w, int col, int row) {
-    w.Cal->setCol(col);
-    w.Cal->setRow(row);
-    w.CalMouseUp();
+    chooseCell(w, col, row);
 }
 
 bool tablesEmpty(const EventTables& t) {
@@ -93,8 +92,8 @@ TEST_F(MainWindowStartup, LoadsTheEventsFileWhateverItsLineEnds) {
         if (c.file)
             writeEvents(*c.file);
         TKalveroF& w = start();
-        w.goSwitch->trigger();
-        EXPECT_EQ(w.AllEvents->toPlainText(), c.editor) << c.what;
+        trigger(w, u"goSwitch"_qs);
+        EXPECT_EQ(eventsEditor(w).toPlainText(), c.editor) << c.what;
         if (c.scanned) {
             EXPECT_EQ(w.tables.YearEvents[3][15], QStringLiteral("A~")) << c.what;
             EXPECT_EQ(w.tables.MonthEvents[5], QStringLiteral("B~")) << c.what;
@@ -131,23 +130,23 @@ TEST_F(MainWindowStartup, SelectsTodayAndShowsItsDayAtTheFirstActivationOnly) {
     writeEvents("03/15=Birthday\r\n03/16=Tomorrow\r\n");
     TKalveroF& w = start();
 
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
     EXPECT_EQ(w.grid.TodayCell, QPoint(6, 3));
     EXPECT_EQ(selected(w), Cell(6, 3));
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("03/15/2024"));
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("03/15/2024"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
     EXPECT_EQ(w.CurrentMonth, 3);
     EXPECT_FALSE(w.EditMode);
-    EXPECT_EQ(w.dayViewText(), QString()); // the design text is gone, no day yet
+    EXPECT_EQ(dayViewShown(w), QString()); // the design text is gone, no day yet
     EXPECT_TRUE(w.PlayList.isEmpty());
 
     w.FormActivate();
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\n"));
 
     // A later activation shows nothing anew, even with another cell selected.
-    w.Cal->setCol(7);
+    monthGrid(w).setCol(7);
     w.FormActivate();
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\n"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -159,15 +158,15 @@ TEST_F(MainWindowStartup, BadEventsLineIsReportedOnceAndStartUpStillCompletes) {
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'ab' is not a valid integer value")});
     EXPECT_EQ(w.tables.YearEvents[3][1], QStringLiteral("before~"));
     EXPECT_EQ(w.tables.YearEvents[3][2], QString());
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
     EXPECT_EQ(selected(w), Cell(6, 3));
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("03/15/2024"));
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("03/15/2024"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
 
     click(w, 7, 1); // 2 March: the line after the bad one never reached the tables
-    EXPECT_EQ(w.dayViewText(), QString());
+    EXPECT_EQ(dayViewShown(w), QString());
     click(w, 6, 1);
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("before\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("before\r\n\r\n"));
     EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
@@ -180,7 +179,7 @@ TEST_F(MainWindowStartup, NoBreakSpacesSurviveTheScanAndTheDayView) {
     TKalveroF& w = start();
     w.FormActivate();
     EXPECT_EQ(w.tables.OnceEvents.value(u"03/15/2024"), QStringLiteral("10\u00A0am dentist~"));
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("10\u00A0am dentist\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("10\u00A0am dentist\r\n\r\n"));
 }
 
 using MainWindowGrid = WindowFixture;
@@ -232,20 +231,20 @@ TEST_F(MainWindowGrid, EachDayTakesTheColourOfItsHighestEventKind) {
             EXPECT_EQ(w.grid.CalCells[col][row].CellBackColor,
                       Cell(col, row) == Cell(6, 3) ? clYellow : clWhite)
                 << col << "," << row;
-    EXPECT_EQ(w.Cal->cellText(1, 1), QStringLiteral("25"));
-    EXPECT_EQ(w.Cal->cellText(6, 3), QStringLiteral("15"));
-    EXPECT_EQ(w.Cal->cellText(7, 6), QStringLiteral("6"));
+    EXPECT_EQ(monthGrid(w).cellText(1, 1), QStringLiteral("25"));
+    EXPECT_EQ(monthGrid(w).cellText(6, 3), QStringLiteral("15"));
+    EXPECT_EQ(monthGrid(w).cellText(7, 6), QStringLiteral("6"));
 }
 
 TEST_F(MainWindowGrid, HeaderShowsTheWeekdaysAndTheMarginStaysEmpty) {
     const TKalveroF& w = start();
     const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int col = 1; col <= 7; ++col) {
-        EXPECT_EQ(w.Cal->cellText(col, 0), QString::fromLatin1(days[col - 1]));
+        EXPECT_EQ(monthGrid(w).cellText(col, 0), QString::fromLatin1(days[col - 1]));
         EXPECT_EQ(w.grid.CalCells[col][0].CellTextColor, w.colors.CalWeekDayColor);
     }
     for (int row = 0; row < kGridRows; ++row) {
-        EXPECT_EQ(w.Cal->cellText(0, row), QString()) << row;
+        EXPECT_EQ(monthGrid(w).cellText(0, row), QString()) << row;
         EXPECT_EQ(w.grid.CalCells[0][row].CellDate, 0.0) << row;
         EXPECT_EQ(w.grid.CalCells[0][row].CellBackColor, w.colors.CalBackColor) << row;
     }
@@ -281,7 +280,7 @@ QColor qColor(TColor c) {
 // silver, and nothing outside the cell.
 TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButSilver) {
     TKalveroF& w = start();
-    QFont gridFont = w.Cal->font();
+    QFont gridFont = monthGrid(w).font();
     gridFont.setStyleStrategy(QFont::NoAntialias);
     const QSize canvas(120, 60);
     const QRect rect(10, 5, 45, 27);
@@ -318,7 +317,7 @@ TEST_F(MainWindowGrid, DrawCellCentresTheTextWithTruncatingHalvesAndBoldsAllButS
     for (const Case& c : cases) {
         w.grid.CalCells[3][2].CellTextColor = c.textColor;
         w.grid.CalCells[3][2].CellBackColor = c.backColor;
-        w.Cal->setCellText(3, 2, c.text);
+        monthGrid(w).setCellText(3, 2, c.text);
 
         QImage drawn(canvas, QImage::Format_RGB32);
         drawn.fill(Qt::green);
@@ -359,21 +358,21 @@ TEST_F(MainWindowGrid, ResizeSharesTheGridByNineColumnsAndEightRows) {
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
 
-    w.Cal->resize(413, 222);
-    EXPECT_EQ(w.Cal->defaultColWidth(), 45);
-    EXPECT_EQ(w.Cal->defaultRowHeight(), 27);
+    monthGrid(w).resize(413, 222);
+    EXPECT_EQ(monthGrid(w).defaultColWidth(), 45);
+    EXPECT_EQ(monthGrid(w).defaultRowHeight(), 27);
 
     // A resize of the window reaches the grid through its layout.
     w.resize(w.width() + 91, w.height() + 57);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Cal->width() != 413; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return monthGrid(w).width() != 413; }, 2000));
     // Each column takes a ninth of the width and each row an eighth of the
     // height, rounded down.
-    const int colWidth = w.Cal->defaultColWidth();
-    const int rowHeight = w.Cal->defaultRowHeight();
-    EXPECT_LE(9 * colWidth, w.Cal->width());
-    EXPECT_GT(9 * (colWidth + 1), w.Cal->width());
-    EXPECT_LE(8 * rowHeight, w.Cal->height());
-    EXPECT_GT(8 * (rowHeight + 1), w.Cal->height());
+    const int colWidth = monthGrid(w).defaultColWidth();
+    const int rowHeight = monthGrid(w).defaultRowHeight();
+    EXPECT_LE(9 * colWidth, monthGrid(w).width());
+    EXPECT_GT(9 * (colWidth + 1), monthGrid(w).width());
+    EXPECT_LE(8 * rowHeight, monthGrid(w).height());
+    EXPECT_GT(8 * (rowHeight + 1), monthGrid(w).height());
 }
 
 // ---- The clock ----
@@ -390,26 +389,26 @@ TEST_F(MainWindowGrid, ShowMonthLoadsTheMonthsPictureAndReportsOneThatFails) {
     w.MonthImageFiles[5] = path(QStringLiteral("may.png"));
     w.MonthImageFiles[6] = path(QStringLiteral("missing.bmp"));
 
-    w.goNextMonthClick();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("April 2024"));
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+    trigger(w, u"goNextMonth"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("April 2024"));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 7));
 
     // No file for June: the picture stays.
     w.guarded([&] { w.ShowMonth(EncodeDate(2024, 6, 1)); });
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 7));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 
     w.guarded([&] { w.ShowMonth(EncodeDate(2024, 5, 1)); });
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Unknown picture file extension (.png)")});
     EXPECT_EQ(w.CurrentMonth, 5);
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("June 2024"));
-    EXPECT_EQ(w.Image1->picture().size(), QSize(12, 7));
+    EXPECT_EQ(captionShown(w), QStringLiteral("June 2024"));
+    EXPECT_EQ(child<PictureView>(w, u"Image1"_qs).picture().size(), QSize(12, 7));
 
     // With pictures off nothing is loaded.
     w.ShowImages = false;
     w.MonthImageFiles[7] = path(QStringLiteral("may.png"));
     w.ShowMonth(EncodeDate(2024, 7, 1));
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2024"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("July 2024"));
 }
 
 // A swatch is inset by two pixels: its outline runs along the third pixel in
@@ -442,8 +441,8 @@ using MainWindowClock = WindowFixture;
 TEST_F(MainWindowClock, CaptionShowsDateAndTimeFromTheFirstTick) {
     TKalveroF& w = start();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kalvero 7"));
-    EXPECT_EQ(w.Timer1->interval(), 1000);
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(child<QTimer>(w, u"Timer1"_qs).interval(), 1000);
+    EXPECT_TRUE(child<QTimer>(w, u"Timer1"_qs).isActive());
 
     struct Case {
         TDateTime now;
@@ -485,13 +484,13 @@ using MainWindowErrors = WindowFixture;
 TEST_F(MainWindowErrors, FailingHandlerReportsThroughTheErrorBoxAndChangesNothing) {
     TKalveroF& w = start();
     w.FormActivate();
-    w.ydate->setText(QStringLiteral("13/01/2025"));
-    QTest::keyClick(w.ydate, Qt::Key_Return);
+    dateBox(w).setText(QStringLiteral("13/01/2025"));
+    QTest::keyClick(&dateBox(w), Qt::Key_Return);
 
     EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'13/01/2025' is not a valid date")});
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("13/01/2025"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("13/01/2025"));
     EXPECT_EQ(selected(w), Cell(6, 3));
 }
 
@@ -499,8 +498,8 @@ using MainWindowHelp = WindowFixture;
 
 TEST_F(MainWindowHelp, ShowHelpAsksForTheProgramsHelpFileAtItsMainTopic) {
     TKalveroF& w = start();
-    w.ToolButton3->trigger();
-    w.ToolButton3->trigger();
+    trigger(w, u"ToolButton3"_qs);
+    trigger(w, u"ToolButton3"_qs);
     const std::pair<QString, QString> call{w.ExePath + QStringLiteral("Kalvero.hlp"),
                                            QStringLiteral("Kalvero")};
     ASSERT_EQ(help.calls.size(), 2u);
@@ -524,7 +523,7 @@ TEST_F(MainWindowDayView, ListsTheGroupsInOrderAndQueuesVoiceMessages) {
                 "03/15/2024=say dentist.wav\r\n");
     TKalveroF& w = start();
     w.FormActivate();
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Dentist\r\n\r\n"
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Dentist\r\n\r\n"
                                               "Birthday\r\n say not.wav\r\n\r\n"
                                               "Pay day\r\n\r\n"
                                               "Gym\r\n\r\n"
@@ -532,10 +531,10 @@ TEST_F(MainWindowDayView, ListsTheGroupsInOrderAndQueuesVoiceMessages) {
     EXPECT_EQ(w.PlayList, (QStringList{u"dentist.wav"_qs, u"gym.wav"_qs}));
 
     click(w, 6, 4); // 22 March, the fourth Friday: the weekly group alone
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Gym\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Gym\r\n\r\n"));
     EXPECT_EQ(w.PlayList, QStringList{u"gym.wav"_qs});
     click(w, 7, 1); // 2 March: no texts
-    EXPECT_EQ(w.dayViewText(), QString());
+    EXPECT_EQ(dayViewShown(w), QString());
     EXPECT_TRUE(w.PlayList.isEmpty());
 }
 
@@ -545,21 +544,21 @@ TEST_F(MainWindowDayView, RandomEventsFollowTheFixedPickSequence) {
     TKalveroF& w = start();
     ASSERT_EQ(w.RandomList.size(), 10);
     w.FormActivate(); // the switch is off: no pick
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\n"));
 
-    w.RandomMessage1->trigger();
-    ASSERT_TRUE(w.RandomMessage1->isChecked());
+    trigger(w, u"RandomMessage1"_qs);
+    ASSERT_TRUE(isChecked(w, u"RandomMessage1"_qs));
     const char* const picks[] = {"R0", "R0", "say r8.wav", "", ""};
     for (const char* pick : picks) {
-        w.CalClick();
-        EXPECT_EQ(w.dayViewText(),
+        clickCurrentCell(w);
+        EXPECT_EQ(dayViewShown(w),
                   QStringLiteral("Birthday\r\n\r\n") + QString::fromLatin1(pick) + u"\r\n"_qs);
         EXPECT_TRUE(w.PlayList.isEmpty()); // a random "say " line is only text
     }
 
-    w.RandomMessage1->trigger();
-    w.CalClick();
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\n"));
+    trigger(w, u"RandomMessage1"_qs);
+    clickCurrentCell(w);
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\n"));
 }
 
 TEST_F(MainWindowDayView, LoadRandomShowsTheFileAndLeavesTheListAlone) {
@@ -570,13 +569,13 @@ TEST_F(MainWindowDayView, LoadRandomShowsTheFileAndLeavesTheListAlone) {
     ASSERT_EQ(w.RandomList, list);
 
     writeRandom("X\nY\n");
-    w.LoadRandom1->trigger();
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("X\r\nY\r\n"));
+    trigger(w, u"LoadRandom1"_qs);
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("X\r\nY\r\n"));
     EXPECT_EQ(w.RandomList, list);
 
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("RandomEvents.txt"))));
-    w.LoadRandom1->trigger();
-    EXPECT_EQ(w.dayViewText(), QString());
+    trigger(w, u"LoadRandom1"_qs);
+    EXPECT_EQ(dayViewShown(w), QString());
     EXPECT_EQ(w.RandomList, list);
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -585,16 +584,16 @@ TEST_F(MainWindowDayView, SaveRandomStoresTheViewAndShowsTheDayAgain) {
     writeEvents("03/15=Birthday\r\n");
     writeRandom("R0\r\nR1\r\nR2\r\nR3\r\nR4\r\nR5\r\nR6\r\nR7\r\nR8\r\nR9\r\n");
     TKalveroF& w = start();
-    w.RandomMessage1->setChecked(true);
+    action(w, u"RandomMessage1"_qs).setChecked(true);
     w.FormActivate();
-    ASSERT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\nR0\r\n"));
+    ASSERT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\nR0\r\n"));
 
-    w.SaveRandom1->trigger();
+    trigger(w, u"SaveRandom1"_qs);
     EXPECT_TRUE(dialogs.errors.isEmpty());
     EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("Birthday\r\n\r\nR0\r\n"));
     EXPECT_EQ(w.RandomList, (QStringList{u"Birthday"_qs, QString(), u"R0"_qs}));
     // The second pick of the run, over the three new entries, is entry 0.
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("Birthday\r\n\r\nBirthday\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\nBirthday\r\n"));
     EXPECT_EQ(selected(w), Cell(6, 3));
 }
 
@@ -602,10 +601,10 @@ TEST_F(MainWindowDayView, FailedSaveRandomChangesNothing) {
     writeEvents("03/15=Birthday\r\n");
     writeRandom("old\r\n");
     TKalveroF& w = start();
-    w.RandomMessage1->setChecked(true);
+    action(w, u"RandomMessage1"_qs).setChecked(true);
     w.FormActivate();
     click(w, 4, 2); // 6 March
-    const QString view = w.dayViewText();
+    const QString view = dayViewShown(w);
     ASSERT_EQ(view, QStringLiteral("old\r\n"));
 
     const QString message =
@@ -614,11 +613,11 @@ TEST_F(MainWindowDayView, FailedSaveRandomChangesNothing) {
          {FailingFileSystem::Failure::Create, FailingFileSystem::Failure::Write}) {
         dialogs.errors.clear();
         files.failNextWrite(failure);
-        w.SaveRandom1->trigger();
+        trigger(w, u"SaveRandom1"_qs);
         EXPECT_EQ(dialogs.errors, QStringList{message});
         EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("old\r\n"));
         EXPECT_EQ(w.RandomList, QStringList{u"old"_qs});
-        EXPECT_EQ(w.dayViewText(), view);
+        EXPECT_EQ(dayViewShown(w), view);
         EXPECT_EQ(selected(w), Cell(4, 2));
         EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 6));
     }
@@ -631,10 +630,10 @@ TEST_F(MainWindowDayView, Windows1252RandomFileIsWrittenBackInItsEncoding) {
     EXPECT_EQ(w.RandomList, (QStringList{u"Café"_qs, u"Naïve € 5"_qs}));
 
     // The file read at start-up sets the encoding of the next write.
-    w.RandomMessage1->setChecked(true);
+    action(w, u"RandomMessage1"_qs).setChecked(true);
     w.FormActivate();
-    ASSERT_EQ(w.dayViewText(), QStringLiteral("Café\r\n"));
-    w.SaveRandom1->trigger();
+    ASSERT_EQ(dayViewShown(w), QStringLiteral("Café\r\n"));
+    trigger(w, u"SaveRandom1"_qs);
     EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), QByteArray("Caf\xE9\r\n"));
 
     // So does the file that "Load Random" reads, in a run that started without one.
@@ -714,61 +713,61 @@ TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
     TKalveroF& w = start();
     w.FormActivate();
     for (const Case& c : cases) {
-        w.goNowClick();
+        trigger(w, u"goNow"_qs);
         click(w, c.cell.first, c.cell.second);
 
         (w.*c.button)();
-        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.firstMonth)) << c.what;
+        EXPECT_EQ(captionShown(w), QString::fromLatin1(c.firstMonth)) << c.what;
         EXPECT_EQ(w.CurrentDate, c.firstDate) << c.what;
         EXPECT_EQ(w.CurrentMonth, DecodeDate(c.firstDate).month) << c.what;
         EXPECT_EQ(selected(w), c.cell) << c.what;
-        EXPECT_EQ(w.dayViewText(), dayText(DecodeDate(c.firstDate).day)) << c.what;
+        EXPECT_EQ(dayViewShown(w), dayText(DecodeDate(c.firstDate).day)) << c.what;
 
         (w.*c.button)();
-        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.secondMonth)) << c.what;
+        EXPECT_EQ(captionShown(w), QString::fromLatin1(c.secondMonth)) << c.what;
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowNavigation, TodayShowsTodaysCellAndKeepsTheDateBox) {
     TKalveroF& w = start();
-    w.goNextMonth->trigger();
-    w.goNextYear->trigger();
+    trigger(w, u"goNextMonth"_qs);
+    trigger(w, u"goNextYear"_qs);
     click(w, 2, 4);
-    w.ydate->setText(QStringLiteral("typed"));
-    ASSERT_NE(w.CalLabel->text(), QStringLiteral("March 2024"));
+    dateBox(w).setText(QStringLiteral("typed"));
+    ASSERT_NE(captionShown(w), QStringLiteral("March 2024"));
 
-    w.goNow->trigger();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    trigger(w, u"goNow"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
     EXPECT_EQ(selected(w), Cell(6, 3));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
-    EXPECT_EQ(w.dayViewText(), dayText(15));
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("typed"));
+    EXPECT_EQ(dayViewShown(w), dayText(15));
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("typed"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowNavigation, DateBoxShowsTheTypedMonthAndLeavesSelectionAndView) {
     TKalveroF& w = start();
     w.FormActivate();
-    ASSERT_EQ(w.dayViewText(), dayText(15));
+    ASSERT_EQ(dayViewShown(w), dayText(15));
 
     QChar other(u'7');
     w.ydateKeyPress(other);
     EXPECT_EQ(other, QChar(u'7'));
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
 
-    w.ydate->setText(QStringLiteral("07/04/2025"));
+    dateBox(w).setText(QStringLiteral("07/04/2025"));
     QChar enter(u'\r');
     w.ydateKeyPress(enter);
     EXPECT_TRUE(enter.isNull());
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2025"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("July 2025"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2025, 7, 4));
     EXPECT_EQ(w.CurrentMonth, 7);
     EXPECT_EQ(selected(w), Cell(6, 3));
-    EXPECT_EQ(w.dayViewText(), dayText(15));
+    EXPECT_EQ(dayViewShown(w), dayText(15));
 
-    w.goNextMonthClick();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("August 2025"));
+    trigger(w, u"goNextMonth"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("August 2025"));
 }
 
 TEST_F(MainWindowNavigation, StepsBeyondTheYearsOfTheCalendarChangeNothing) {
@@ -788,17 +787,17 @@ TEST_F(MainWindowNavigation, StepsBeyondTheYearsOfTheCalendarChangeNothing) {
     w.FormActivate();
     for (const Case& c : cases) {
         dialogs.errors.clear();
-        w.ydate->setText(QString::fromLatin1(c.typed));
+        dateBox(w).setText(QString::fromLatin1(c.typed));
         QChar enter(u'\r');
         w.ydateKeyPress(enter);
-        ASSERT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month)) << c.typed;
+        ASSERT_EQ(captionShown(w), QString::fromLatin1(c.month)) << c.typed;
 
         (w.*c.button)->trigger();
         EXPECT_EQ(dialogs.errors, QStringList{u"Invalid argument to date encode"_qs}) << c.month;
-        EXPECT_EQ(w.CalLabel->text(), QString::fromLatin1(c.month));
+        EXPECT_EQ(captionShown(w), QString::fromLatin1(c.month));
         EXPECT_EQ(w.CurrentDate, c.date) << c.month;
         EXPECT_EQ(selected(w), Cell(6, 3)) << c.month;
-        EXPECT_EQ(w.dayViewText(), dayText(15)) << c.month;
+        EXPECT_EQ(dayViewShown(w), dayText(15)) << c.month;
     }
 }
 
@@ -808,16 +807,16 @@ TEST_F(MainWindowNavigation, MarginColumnShowsThirtyDecember1899) {
     click(w, 0, 3);
     EXPECT_EQ(w.CurrentDate, 0.0);
     EXPECT_EQ(w.CurrentMonth, 12);
-    EXPECT_EQ(w.dayViewText(), QStringLiteral("December 30\r\n\r\nDay 30\r\n\r\nSaturday\r\n\r\n"));
+    EXPECT_EQ(dayViewShown(w), QStringLiteral("December 30\r\n\r\nDay 30\r\n\r\nSaturday\r\n\r\n"));
 
     // The buttons then step from December 1899, and back to its 30th each time.
-    w.goNextMonthClick();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("January 1900"));
+    trigger(w, u"goNextMonth"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("January 1900"));
     EXPECT_EQ(w.CurrentDate, 0.0);
-    w.goNextMonthClick();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("January 1900"));
-    w.goPrevYearClick();
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("December 1898"));
+    trigger(w, u"goNextMonth"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("January 1900"));
+    trigger(w, u"goPrevYear"_qs);
+    EXPECT_EQ(captionShown(w), QStringLiteral("December 1898"));
     EXPECT_EQ(selected(w), Cell(0, 3));
 }
 
@@ -825,40 +824,41 @@ TEST_F(MainWindowNavigation, EveryReleaseOverTheGridShowsTheSelectedDay) {
     TKalveroF& w = start();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_EQ(w.Cal->defaultColWidth(), w.Cal->width() / 9);
+    ASSERT_EQ(monthGrid(w).defaultColWidth(), monthGrid(w).width() / 9);
 
     w.setDayViewText(QStringLiteral("stale"));
-    const QPoint elsewhere = w.Cal->cellRect(2, 5).center();
-    QTest::mouseRelease(w.Cal, Qt::RightButton, Qt::NoModifier, elsewhere);
+    const QPoint elsewhere = monthGrid(w).cellRect(2, 5).center();
+    QTest::mouseRelease(&monthGrid(w), Qt::RightButton, Qt::NoModifier, elsewhere);
     EXPECT_EQ(selected(w), Cell(6, 3));
-    EXPECT_EQ(w.dayViewText(), dayText(15));
+    EXPECT_EQ(dayViewShown(w), dayText(15));
 
-    QTest::mouseClick(w.Cal, Qt::LeftButton, Qt::NoModifier, w.Cal->cellRect(2, 2).center());
+    QTest::mouseClick(&monthGrid(w), Qt::LeftButton, Qt::NoModifier,
+                      monthGrid(w).cellRect(2, 2).center());
     EXPECT_EQ(selected(w), Cell(2, 2));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 4));
-    EXPECT_EQ(w.dayViewText(), dayText(4));
+    EXPECT_EQ(dayViewShown(w), dayText(4));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowNavigation, EnterInTheDateBoxIsSwallowedAndOtherKeysAreTyped) {
     TKalveroF& w = start();
-    QSignalSpy returns(w.ydate, &QLineEdit::returnPressed);
-    w.ydate->setText(QStringLiteral("07/04/202"));
+    QSignalSpy returns(&dateBox(w), &QLineEdit::returnPressed);
+    dateBox(w).setText(QStringLiteral("07/04/202"));
 
-    QTest::keyClick(w.ydate, Qt::Key_5);
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("07/04/2025"));
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("March 2024"));
+    QTest::keyClick(&dateBox(w), Qt::Key_5);
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("07/04/2025"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
 
-    QTest::keyClick(w.ydate, Qt::Key_Return);
+    QTest::keyClick(&dateBox(w), Qt::Key_Return);
     EXPECT_EQ(returns.count(), 0);
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("July 2025"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("July 2025"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2025, 7, 4));
 
-    w.ydate->setText(QStringLiteral("11/30/2026"));
-    QTest::keyClick(w.ydate, Qt::Key_Enter, Qt::KeypadModifier);
+    dateBox(w).setText(QStringLiteral("11/30/2026"));
+    QTest::keyClick(&dateBox(w), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(returns.count(), 0);
-    EXPECT_EQ(w.CalLabel->text(), QStringLiteral("November 2026"));
-    EXPECT_EQ(w.ydate->text(), QStringLiteral("11/30/2026"));
+    EXPECT_EQ(captionShown(w), QStringLiteral("November 2026"));
+    EXPECT_EQ(dateBoxText(w), QStringLiteral("11/30/2026"));
     EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
