@@ -96,16 +96,16 @@ int ink(TKalveroF& w, int col, int row) {
 
 struct ColourItem {
     const char* name;
-    QAction* TKalveroF::*item;
+    const char* item; // the menu item's object name
     TColor CalendarColors::*variable;
 };
 
 const ColourItem kColourItems[] = {
-    {"Back", &TKalveroF::BackcolorCalendar1, &CalendarColors::CalBackColor},
-    {"Month", &TKalveroF::Month1, &CalendarColors::CalMonthColor},
-    {"No Month", &TKalveroF::NoMonth1, &CalendarColors::CalNoMonthColor},
-    {"Today", &TKalveroF::Today1, &CalendarColors::CalTodayColor},
-    {"WeekDay", &TKalveroF::WeekDay1, &CalendarColors::CalWeekDayColor},
+    {"Back", "BackcolorCalendar1", &CalendarColors::CalBackColor},
+    {"Month", "Month1", &CalendarColors::CalMonthColor},
+    {"No Month", "NoMonth1", &CalendarColors::CalNoMonthColor},
+    {"Today", "Today1", &CalendarColors::CalTodayColor},
+    {"WeekDay", "WeekDay1", &CalendarColors::CalWeekDayColor},
 };
 
 using CalendarColourItems = WindowFixture;
@@ -117,7 +117,7 @@ TEST_F(CalendarColourItems, CancelChangesNothingAndTheDialogKeepsTheLastConfirme
     const auto records = cellRecords(w.grid);
     const QColor gridColor = monthGrid(w).color();
     for (const ColourItem& c : kColourItems) {
-        (w.*c.item)->trigger();
+        trigger(w, QString::fromLatin1(c.item));
         EXPECT_EQ(allColors(w.colors), colours) << c.name;
         EXPECT_EQ(cellRecords(w.grid), records) << c.name;
         EXPECT_EQ(monthGrid(w).color(), gridColor) << c.name;
@@ -203,7 +203,7 @@ TEST_F(CalendarColourItems, AfterADayOfTheNextOrPreviousMonthTheItemsShowThatMon
             ASSERT_EQ(captionShown(w), QStringLiteral("March 2024"));
 
             dialogs.nextColor = w.colors.*item.variable;
-            (w.*item.item)->trigger();
+            trigger(w, QString::fromLatin1(item.item));
             EXPECT_EQ(captionShown(w), QString::fromLatin1(c.month)) << item.name;
             EXPECT_EQ(selected(w), c.cell) << item.name << " " << c.month;
             EXPECT_EQ(dayViewShown(w), dayView) << item.name << " " << c.month;

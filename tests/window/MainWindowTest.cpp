@@ -456,7 +456,7 @@ TEST_F(MainWindowClock, CaptionShowsDateAndTimeFromTheFirstTick) {
     };
     for (const Case& c : cases) {
         clock.set(c.now);
-        w.Timer1Timer();
+        tickTimer(w);
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Kalvero 7") + kBlanks9 + QString::fromLatin1(c.shown));
     }
@@ -660,8 +660,8 @@ protected:
 TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
     struct Case {
         const char* what;
-        Cell cell; // in March 2024
-        void (TKalveroF::*button)();
+        Cell cell;          // in March 2024
+        const char* button; // the toolbar command's object name
         const char* firstMonth;
         TDateTime firstDate; // the day the selected cell then holds
         const char* secondMonth;
@@ -669,43 +669,43 @@ TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
     const Case cases[] = {
         {"15 March, next month",
          {6, 3},
-         &TKalveroF::goNextMonthClick,
+         "goNextMonth",
          "April 2024",
          EncodeDate(2024, 4, 19),
          "May 2024"},
         {"25 February, next month",
          {1, 1},
-         &TKalveroF::goNextMonthClick,
+         "goNextMonth",
          "March 2024",
          EncodeDate(2024, 2, 25),
          "March 2024"},
         {"25 February, previous month",
          {1, 1},
-         &TKalveroF::goPrevMonthClick,
+         "goPrevMonth",
          "January 2024",
          EncodeDate(2023, 12, 31),
          "November 2023"},
         {"6 April, next month",
          {7, 6},
-         &TKalveroF::goNextMonthClick,
+         "goNextMonth",
          "May 2024",
          EncodeDate(2024, 6, 8),
          "July 2024"},
         {"6 April, previous month",
          {7, 6},
-         &TKalveroF::goPrevMonthClick,
+         "goPrevMonth",
          "March 2024",
          EncodeDate(2024, 4, 6),
          "March 2024"},
         {"25 February, next year",
          {1, 1},
-         &TKalveroF::goNextYearClick,
+         "goNextYear",
          "February 2025",
          EncodeDate(2025, 1, 26),
          "January 2026"},
         {"15 March, previous year",
          {6, 3},
-         &TKalveroF::goPrevYearClick,
+         "goPrevYear",
          "March 2023",
          EncodeDate(2023, 3, 17),
          "March 2022"},
@@ -716,14 +716,14 @@ TEST_F(MainWindowNavigation, MonthAndYearButtonsStepFromTheSelectedDay) {
         trigger(w, u"goNow"_qs);
         click(w, c.cell.first, c.cell.second);
 
-        (w.*c.button)();
+        trigger(w, QString::fromLatin1(c.button));
         EXPECT_EQ(captionShown(w), QString::fromLatin1(c.firstMonth)) << c.what;
         EXPECT_EQ(w.CurrentDate, c.firstDate) << c.what;
         EXPECT_EQ(w.CurrentMonth, DecodeDate(c.firstDate).month) << c.what;
         EXPECT_EQ(selected(w), c.cell) << c.what;
         EXPECT_EQ(dayViewShown(w), dayText(DecodeDate(c.firstDate).day)) << c.what;
 
-        (w.*c.button)();
+        trigger(w, QString::fromLatin1(c.button));
         EXPECT_EQ(captionShown(w), QString::fromLatin1(c.secondMonth)) << c.what;
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -751,15 +751,17 @@ TEST_F(MainWindowNavigation, DateBoxShowsTheTypedMonthAndLeavesSelectionAndView)
     w.FormActivate();
     ASSERT_EQ(dayViewShown(w), dayText(15));
 
-    QChar other(u'7');
-    w.ydateKeyPress(other);
-    EXPECT_EQ(other, QChar(u'7'));
+    // Another key goes on into the box; Enter shows the typed month and goes
+    // no further.
+    const QString before = dateBoxText(w);
+    QTest::keyClick(&dateBox(w), Qt::Key_7);
+    EXPECT_EQ(dateBoxText(w), before + u'7');
     EXPECT_EQ(captionShown(w), QStringLiteral("March 2024"));
 
     dateBox(w).setText(QStringLiteral("07/04/2025"));
-    QChar enter(u'\r');
-    w.ydateKeyPress(enter);
-    EXPECT_TRUE(enter.isNull());
+    QSignalSpy enterReachedTheBox(&dateBox(w), &QLineEdit::returnPressed);
+    QTest::keyClick(&dateBox(w), Qt::Key_Return);
+    EXPECT_EQ(enterReachedTheBox.count(), 0);
     EXPECT_EQ(captionShown(w), QStringLiteral("July 2025"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2025, 7, 4));
     EXPECT_EQ(w.CurrentMonth, 7);
@@ -775,24 +777,23 @@ TEST_F(MainWindowNavigation, StepsBeyondTheYearsOfTheCalendarChangeNothing) {
         const char* typed;
         const char* month;
         TDateTime date;
-        QAction* TKalveroF::*button;
+        const char* button; // the toolbar command's object name
     };
     const Case cases[] = {
-        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), &TKalveroF::goNextMonth},
-        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), &TKalveroF::goNextYear},
-        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), &TKalveroF::goPrevMonth},
-        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), &TKalveroF::goPrevYear},
+        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), "goNextMonth"},
+        {"12/01/9999", "December 9999", EncodeDate(9999, 12, 1), "goNextYear"},
+        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), "goPrevMonth"},
+        {"01/01/0001", "January 1", EncodeDate(1, 1, 1), "goPrevYear"},
     };
     TKalveroF& w = start();
     w.FormActivate();
     for (const Case& c : cases) {
         dialogs.errors.clear();
         dateBox(w).setText(QString::fromLatin1(c.typed));
-        QChar enter(u'\r');
-        w.ydateKeyPress(enter);
+        QTest::keyClick(&dateBox(w), Qt::Key_Return);
         ASSERT_EQ(captionShown(w), QString::fromLatin1(c.month)) << c.typed;
 
-        (w.*c.button)->trigger();
+        trigger(w, QString::fromLatin1(c.button));
         EXPECT_EQ(dialogs.errors, QStringList{u"Invalid argument to date encode"_qs}) << c.month;
         EXPECT_EQ(captionShown(w), QString::fromLatin1(c.month));
         EXPECT_EQ(w.CurrentDate, c.date) << c.month;
