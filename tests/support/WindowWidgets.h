@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -63,6 +64,12 @@ inline MemoEdit& eventsEditor(const QObject& window) {
 
 inline MemoEdit& dayViewMemo(const QObject& window) {
     return child<MemoEdit>(window, QStringLiteral("DayEvents"));
+}
+
+// Whether the events editor stands in front, in the day view's place.
+inline bool editorInFront(const QObject& window) {
+    return child<QStackedWidget>(window, QStringLiteral("memoStack")).currentWidget() ==
+           &eventsEditor(window);
 }
 
 // The month caption above the grid.

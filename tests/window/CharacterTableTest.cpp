@@ -126,7 +126,7 @@ protected:
         dialog->findChild<QPushButton*>(u"ReplaceAll"_s)->click();
     }
     void save(TKalveroF& w) {
-        if (!w.EditMode)
+        if (!editorInFront(w))
             trigger(w, u"goSwitch"_qs);
         trigger(w, u"goSave"_qs);
     }
@@ -171,9 +171,9 @@ TEST_F(CharacterTable, SaveRandomWritesTheDayViewAndWritesBackTheFileLoaded) {
         const QByteArray random = row.line + "\r\nplain\r\n";
         writeRandom(random);
         TKalveroF& v = startWith("15=after\r\n");
-        v.LoadRandom1->trigger();
+        trigger(v, u"LoadRandom1"_qs);
         writeRandom("replaced by Save Random");
-        v.SaveRandom1->trigger();
+        trigger(v, u"SaveRandom1"_qs);
         EXPECT_EQ(randomFile(), random) << row.what;
         EXPECT_EQ(v.RandomList.size(), 2) << row.what;
         window.reset();
@@ -194,9 +194,9 @@ TEST_F(CharacterTable, ReplaceAndReplaceCharLeaveTheRestAsItWas) {
         // Replace Char copies the "=" of "15=after" down column 3, through
         // the row's line.
         TKalveroF& v = startWith("15=after\r\n" + row.line + "\r\n");
-        v.goSwitch->trigger();
+        trigger(v, u"goSwitch"_qs);
         caretAt(v, 3);
-        v.ReplaceChar1->trigger();
+        trigger(v, u"ReplaceChar1"_qs);
         save(v);
         const QByteArray changed = row.afterReplaceChar.isEmpty() ? row.line : row.afterReplaceChar;
         EXPECT_EQ(eventsFile(), "15=after\r\n" + changed + "\r\n") << row.what;

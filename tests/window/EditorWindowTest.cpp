@@ -77,13 +77,12 @@ TEST_F(EditorWindow, SwitchingTwiceBringsTheDayViewBackUnchanged) {
     ASSERT_TRUE(dayView.contains(u"Today"_s));
 
     trigger(w, u"goSwitch"_qs);
-    EXPECT_TRUE(w.EditMode);
-    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+    EXPECT_TRUE(editorInFront(w));
     EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events Editor"_s);
 
     setText(w, u"03/15=Edited\n"_s);
     trigger(w, u"goSwitch"_qs);
-    EXPECT_FALSE(w.EditMode);
+    EXPECT_FALSE(editorInFront(w));
     EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &dayViewMemo(w));
     EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events"_s);
     // Neither saved nor scanned.
@@ -174,8 +173,7 @@ TEST_F(EditorWindow, SaveRebuildsEverythingAndShowsTodayWhateverMonthWasShown) {
     EXPECT_EQ(dateBoxText(w), u"03/15/2024"_s);
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
     // The editor stays in front with its text.
-    EXPECT_TRUE(w.EditMode);
-    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+    EXPECT_TRUE(editorInFront(w));
     EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events Editor"_s);
     EXPECT_EQ(text(w), u"03/15=New\n15=Monthly\n"_s);
 }
@@ -228,7 +226,7 @@ TEST_F(EditorWindow, FailedWriteLeavesTheFileAndEverythingElse) {
         EXPECT_EQ(dateBoxText(w), date);
         EXPECT_EQ(w.CurrentDate, current);
         EXPECT_EQ(text(w), u"06=new\n"_s);
-        EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+        EXPECT_TRUE(editorInFront(w));
     }
 }
 
@@ -250,7 +248,7 @@ TEST_F(EditorWindow, ScanErrorEndsSaveAfterTheFileWasWritten) {
     EXPECT_EQ((Cell{monthGrid(w).col(), monthGrid(w).row()}), before);
     EXPECT_EQ(dateBoxText(w), date);
     EXPECT_EQ(w.CurrentDate, current);
-    EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+    EXPECT_TRUE(editorInFront(w));
 
     // Mending the line and saving again rebuilds everything.
     dialogs.errors.clear();

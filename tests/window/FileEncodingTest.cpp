@@ -70,8 +70,8 @@ TEST_F(FileEncoding, TheNextStartShowsWhatWasSaved) {
     window.reset();
     TKalveroF& next = start();
     EXPECT_EQ(next.tables.MonthEvents[2], u"Ã©tÃ©~"_s);
-    next.goSwitch->trigger();
-    EXPECT_EQ(next.AllEvents->toPlainText(), u"02=Ã©tÃ©\n"_s);
+    trigger(next, u"goSwitch"_qs);
+    EXPECT_EQ(eventsEditor(next).toPlainText(), u"02=Ã©tÃ©\n"_s);
 }
 
 } // namespace

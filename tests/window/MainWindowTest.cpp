@@ -136,7 +136,7 @@ TEST_F(MainWindowStartup, SelectsTodayAndShowsItsDayAtTheFirstActivationOnly) {
     EXPECT_EQ(dateBoxText(w), QStringLiteral("03/15/2024"));
     EXPECT_EQ(w.CurrentDate, EncodeDate(2024, 3, 15));
     EXPECT_EQ(w.CurrentMonth, 3);
-    EXPECT_FALSE(w.EditMode);
+    EXPECT_FALSE(editorInFront(w));
     EXPECT_EQ(dayViewShown(w), QString()); // the design text is gone, no day yet
     EXPECT_TRUE(w.PlayList.isEmpty());
 
@@ -640,8 +640,8 @@ TEST_F(MainWindowDayView, Windows1252RandomFileIsWrittenBackInItsEncoding) {
     ASSERT_TRUE(QFile::remove(path(QStringLiteral("RandomEvents.txt"))));
     TKalveroF& later = start();
     writeRandom(legacy);
-    later.LoadRandom1->trigger();
-    later.SaveRandom1->trigger();
+    trigger(later, u"LoadRandom1"_qs);
+    trigger(later, u"SaveRandom1"_qs);
     EXPECT_EQ(readFile(QStringLiteral("RandomEvents.txt")), legacy);
     EXPECT_EQ(later.RandomList, (QStringList{u"Café"_qs, u"Naïve € 5"_qs}));
     EXPECT_TRUE(dialogs.errors.isEmpty());

@@ -271,10 +271,10 @@ TEST_F(SettingsWindow, ACloseWritesEveryCloseTimeKeyAndNeverTheEventColours) {
     TKalveroF& next = start();
     EXPECT_EQ(next.pos(), QPoint(12, 34));
     EXPECT_EQ(next.size(), QSize(760, 500));
-    EXPECT_FALSE(next.Legend1->isChecked());
-    EXPECT_TRUE(next.LegendPanel->isHidden());
-    EXPECT_EQ(next.DayEvents->font().family(), u"DejaVu Sans"_qs);
-    EXPECT_FALSE(next.DayEvents->font().underline()) << "underline lasts one run";
+    EXPECT_FALSE(isChecked(next, u"Legend1"_qs));
+    EXPECT_TRUE(child<QWidget>(next, u"LegendPanel"_qs).isHidden());
+    EXPECT_EQ(dayViewMemo(next).font().family(), u"DejaVu Sans"_qs);
+    EXPECT_FALSE(dayViewMemo(next).font().underline()) << "underline lasts one run";
     EXPECT_EQ(next.colors.OnceEventColor, 255);
     EXPECT_EQ(next.MonthImageFiles[2], u"/nowhere/feb.jpg"_qs);
 }
@@ -347,7 +347,7 @@ TEST_F(SettingsWindow, AConfirmedColourOfTheDayViewIsStoredAsConfirmed) {
 
     TKalveroF& next = start();
     dialogs.nextColor = clWhite;
-    next.Backcolor1->trigger();
+    trigger(next, u"Backcolor1"_qs);
     EXPECT_TRUE(next.FormClose());
     EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"16777215"_qs);
 }

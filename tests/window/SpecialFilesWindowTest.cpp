@@ -164,7 +164,7 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
         {"the help file", "Kalvero.hlp",
          [this](const QString&) {
              useRealHelp();
-             startHere().ToolButton3->trigger();
+             trigger(startHere(), u"ToolButton3"_qs);
              EXPECT_EQ(browser->window(), nullptr);
          },
          [](const QString& file) {
@@ -176,7 +176,7 @@ TEST_F(SpecialFilesWindow, EveryFileTheWindowOpensIsReadOnlyIfItIsARegularFile) 
                  "<html><body><a name=\"Kalvero\"></a>Help text<img src=\"picture.png\">"
                  "</body></html>");
              useRealHelp();
-             startHere().ToolButton3->trigger();
+             trigger(startHere(), u"ToolButton3"_qs);
              // The picture is left out; the rest shows.
              ASSERT_NE(browser->window(), nullptr);
              EXPECT_TRUE(browser->browser()->toPlainText().contains(QStringLiteral("Help text")));

@@ -100,7 +100,7 @@ TEST_F(WriteFailure, SaveThatFailsPartWayKeepsTheFileAndRunsNothingAfter) {
         EXPECT_EQ(entries(), files);
         EXPECT_TRUE(SaveState(w) == before) << "a step after the write ran";
         EXPECT_EQ(shownMonth(w), 4);
-        EXPECT_EQ(child<QStackedWidget>(w, u"memoStack"_qs).currentWidget(), &eventsEditor(w));
+        EXPECT_TRUE(editorInFront(w));
 
         // The same Save goes through once the disk has room.
         dialogs.errors.clear();
