@@ -66,80 +66,21 @@ public:
     explicit TKalveroF(WindowServices services, QWidget* parent = nullptr);
     ~TKalveroF() override;
 
-    // Start-up, first activation, clock, help and close.
-    void FormCreate();
+    // First activation and close, for callers that drive the window without
+    // a window system. Returns false when the close is abandoned.
     void FormActivate();
-    void Timer1Timer();
-    void ToolButton3Click();
-    // Returns false when the close is abandoned.
     bool FormClose();
 
-    // Settings (defaults until the settings file is read).
-    void LoadSettings();
-    void SaveSettings();
-
-    // Events and month grid.
-    void ScanEvents();
+    // Shows the month of `date`. With `now`, today's cell is marked for a
+    // clock reading the caller has taken already.
     void ShowMonth(TDateTime date);
-    // As above, with today's cell marked for `now`, a clock reading the
-    // caller has taken already.
     void ShowMonth(TDateTime date, TDateTime now);
-    void SetCalborders();
     void CalDrawCell(QPainter& painter, int col, int row, const QRect& rect);
-    void Panel2Resize();
-
-    // Day view and random events.
+    // Shows the day of the grid's current cell, as a click on it does.
     void CalClick();
-    void ShowDay(int col, int row);
-    void RandomMessage1Click();
-    void LoadRandom1Click();
-    void SaveRandom1Click();
-
-    // Voice messages.
     void goPlayList();
-    void playerNotify();
-    void goStopClick();
-    void AutoMessage1Click();
-
-    // Events editor.
     void goSwitchClick();
     void goSaveClick();
-    void InsertMessage1Click();
-    void RecordMessage1Click();
-    void AppendEvents1Click();
-    void Replace1Click();
-    void ReplaceDialog1Replace();
-    void ReplaceChar1Click();
-
-    // Colours and fonts.
-    void goOnceClick();
-    void goYearClick();
-    void goMonthClick();
-    void goWeekClick();
-    void goBiClick();
-    void BackcolorCalendar1Click();
-    void Month1Click();
-    void NoMonth1Click();
-    void Today1Click();
-    void WeekDay1Click();
-    void Backcolor1Click();
-    void Font1Click();
-
-    // Month pictures and panel switches.
-    void Image2Click();
-    void Display1Click();
-    void Legend1Click();
-
-    // Navigation.
-    void goNowClick();
-    void goPrevYearClick();
-    void goPrevMonthClick();
-    void goNextMonthClick();
-    void goNextYearClick();
-    // `key` is the typed character; Enter is replaced by the null character.
-    void ydateKeyPress(QChar& key);
-    void CalMouseUp();
-
     // The legend's colour swatches.
     void cboColorDrawItem(QPainter& painter, int index, const QRect& rect);
 
@@ -147,15 +88,17 @@ public:
     // Returns whether it ran to its end.
     template <class F> bool guarded(F&& action);
 
-    // The day view's text as lines separated by CR LF.
-    QString dayViewText() const;
     void setDayViewText(const QString& text);
 
     // Window state.
     QString ExePath;
     QString IniName;
     QString EventsFile;
+
+private:
     bool EditMode = false;
+
+public:
     TDateTime CurrentDate = 0;
     quint16 CurrentMonth = 0;
     bool ShowImages = true;
@@ -165,9 +108,15 @@ public:
     MonthGrid grid;
     QStringList RandomList;
     QStringList PlayList;
+
+private:
     PickGenerator picks;
+
+public:
     // The events file and the random-events file, from start-up on.
     std::optional<EventsDocument> eventsDocument;
+
+private:
     std::optional<RandomEventsDocument> randomDocument;
 
     // Components, by the names the handlers use.
@@ -211,8 +160,12 @@ public:
     QWidget* EventsPanel = nullptr;
     QLabel* EventsLabel = nullptr;
     QStackedWidget* memoStack = nullptr;
+
+public:
     MemoEdit* AllEvents = nullptr; // filled after the first paint, or when first needed
     MemoEdit* DayEvents = nullptr;
+
+private:
     DockSplitter* Splitter2 = nullptr;
     QWidget* Panel2 = nullptr;
     QWidget* Panel3 = nullptr;
@@ -228,14 +181,20 @@ public:
     CalGrid* Cal = nullptr;
     QTimer* Timer1 = nullptr;
 
+public:
     // The filters of the two open dialogs.
     static const QString OpenDialog1Filter;
     static const QString OpenPictureDialog1Filter;
 
+private:
     // The dialog components: what they keep between uses.
     OpenDialogState OpenDialog1;
+
+public:
     OpenDialogState OpenPictureDialog1;
-    TColor ColorDialog1Color = clBlack;      // the colour last confirmed in the colour dialog
+    TColor ColorDialog1Color = clBlack; // the colour last confirmed in the colour dialog
+
+private:
     ReplaceDialog* ReplaceDialog1 = nullptr; // modeless find-and-replace
 
     // ---- State of the voice messages (owned by TKalveroFVoice.cpp) ----
@@ -258,18 +217,6 @@ public:
     // as that system colour only while the user has confirmed no colour.
     TColor storedDayFontColor = clBlack;
     TColor storedDayBackColor = clWhite;
-    void applyStoredBounds(const Settings& s);
-    // A legend button's command: the kind's colour from the selected swatch,
-    // on the button and in the settings file at once.
-    void legendButtonClick(QToolButton* button, TColor& variable, QStringView key);
-
-    // ---- State of colours, fonts and pictures (owned by TKalveroFAppearance.cpp) ----
-    // Runs the colour dialog for one calendar colour; false when cancelled.
-    bool pickCalendarColor(TColor& variable, bool borders);
-
-    const Locale& locale() const { return services_.locale; }
-    const Clock& clock() const { return *services_.clock; }
-    FileSystem& files() const { return *services_.files; }
 
 protected:
     bool event(QEvent* event) override;
@@ -277,6 +224,80 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Start-up, clock, help.
+    void FormCreate();
+    void Timer1Timer();
+    void ToolButton3Click();
+
+    // Settings (defaults until the settings file is read).
+    void LoadSettings();
+    void SaveSettings();
+    void applyStoredBounds(const Settings& s);
+    // A legend button's command: the kind's colour from the selected swatch,
+    // on the button and in the settings file at once.
+    void legendButtonClick(QToolButton* button, TColor& variable, QStringView key);
+
+    // Events and month grid.
+    void ScanEvents();
+    void SetCalborders();
+    void Panel2Resize();
+
+    // Day view and random events.
+    void ShowDay(int col, int row);
+    void RandomMessage1Click();
+    void LoadRandom1Click();
+    void SaveRandom1Click();
+    // The day view's text as lines separated by CR LF.
+    QString dayViewText() const;
+
+    // Voice messages.
+    void playerNotify();
+    void goStopClick();
+    void AutoMessage1Click();
+
+    // Events editor.
+    void InsertMessage1Click();
+    void RecordMessage1Click();
+    void AppendEvents1Click();
+    void Replace1Click();
+    void ReplaceDialog1Replace();
+    void ReplaceChar1Click();
+
+    // Colours and fonts.
+    void goOnceClick();
+    void goYearClick();
+    void goMonthClick();
+    void goWeekClick();
+    void goBiClick();
+    void BackcolorCalendar1Click();
+    void Month1Click();
+    void NoMonth1Click();
+    void Today1Click();
+    void WeekDay1Click();
+    void Backcolor1Click();
+    void Font1Click();
+    // Runs the colour dialog for one calendar colour; false when cancelled.
+    bool pickCalendarColor(TColor& variable, bool borders);
+
+    // Month pictures and panel switches.
+    void Image2Click();
+    void Display1Click();
+    void Legend1Click();
+
+    // Navigation.
+    void goNowClick();
+    void goPrevYearClick();
+    void goPrevMonthClick();
+    void goNextMonthClick();
+    void goNextYearClick();
+    // `key` is the typed character; Enter is replaced by the null character.
+    void ydateKeyPress(QChar& key);
+    void CalMouseUp();
+
+    const Locale& locale() const { return services_.locale; }
+    const Clock& clock() const { return *services_.clock; }
+    FileSystem& files() const { return *services_.files; }
+
     void buildToolBar();
     void buildMenus();
     void buildPanels();
