@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/CalGrid.h"
 
@@ -19,13 +20,6 @@
 
 namespace kalvero {
 namespace {
-
-// A widget or action of the window, found by its object name.
-template <class T> T* child(QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 class ToolBarAndKeys : public WindowFixture {
 protected:
@@ -72,8 +66,8 @@ TEST_F(ToolBarAndKeys, TabGoesRoundInTheWindowsOrderAndShiftTabBack) {
     for (const bool editor : {false, true}) {
         SCOPED_TRACE(editor ? "editor" : "day view");
         if (editor)
-            QTest::mouseClick(child<QToolButton>(w, "goSwitchButton"), Qt::LeftButton);
-        child<CalGrid>(w, "Cal")->setFocus();
+            QTest::mouseClick(&child<QToolButton>(w, u"goSwitchButton"_qs), Qt::LeftButton);
+        child<CalGrid>(w, u"Cal"_qs).setFocus();
         const QStringList order =
             kCalendarStops.mid(1) +
             QStringList{editor ? u"AllEvents"_qs : u"DayEvents"_qs, u"ScrollBox1"_qs} +
@@ -89,7 +83,7 @@ TEST_F(ToolBarAndKeys, TabGoesRoundInTheWindowsOrderAndShiftTabBack) {
 // At start the grid has the focus, and its frame marks today's cell.
 TEST_F(ToolBarAndKeys, TheWindowOpensWithTheFocusOnTodaysCell) {
     TKalveroF& w = shown();
-    auto* grid = child<CalGrid>(w, "Cal");
+    auto* grid = &child<CalGrid>(w, u"Cal"_qs);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     // What a screen reader finds focused is today, Friday 15 March 2024.
     QAccessibleInterface* cell = QAccessible::queryAccessibleInterface(grid)->focusChild();
@@ -100,7 +94,7 @@ TEST_F(ToolBarAndKeys, TheWindowOpensWithTheFocusOnTodaysCell) {
     // unfocused one does not.
     const QRect today = grid->cellRect(6, 3);
     const QImage framed = grid->grab(today).toImage();
-    child<QLineEdit>(w, "ydate")->setFocus();
+    child<QLineEdit>(w, u"ydate"_qs).setFocus();
     const QImage plain = grid->grab(today).toImage();
     EXPECT_NE(framed, plain);
 }
@@ -109,10 +103,10 @@ TEST_F(ToolBarAndKeys, TheWindowOpensWithTheFocusOnTodaysCell) {
 // button; a letter then chooses an item, all from the keyboard.
 TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
     TKalveroF& w = shown();
-    auto* goSettings = child<QToolButton>(w, "goSettings");
-    auto* settings = child<QMenu>(w, "settings");
-    auto* legendItem = child<QAction>(w, "Legend1");
-    auto* legendPanel = child<QWidget>(w, "LegendPanel");
+    auto* goSettings = &child<QToolButton>(w, u"goSettings"_qs);
+    auto* settings = &child<QMenu>(w, u"settings"_qs);
+    auto* legendItem = &child<QAction>(w, u"Legend1"_qs);
+    auto* legendPanel = &child<QWidget>(w, u"LegendPanel"_qs);
     struct Key {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -164,8 +158,8 @@ TEST_F(ToolBarAndKeys, TheSettingsMenuOpensFromTheKeyboardAndAnItemIsChosen) {
 TEST_F(ToolBarAndKeys, TheDayViewAndThePicturePanelShowTheFocus) {
     writeEvents("03/15/2024=Dentist at ten\r\n");
     TKalveroF& w = shown();
-    auto* dayView = w.findChild<QPlainTextEdit*>(u"DayEvents"_qs);
-    auto* picturePanel = w.findChild<QWidget*>(u"ScrollBox1"_qs);
+    auto* dayView = &child<QPlainTextEdit>(w, u"DayEvents"_qs);
+    auto* picturePanel = &child<QWidget>(w, u"ScrollBox1"_qs);
     ASSERT_TRUE(dayView && picturePanel);
     dayView->setFocus();
     const QString text = dayView->toPlainText();
@@ -197,9 +191,9 @@ TEST_F(ToolBarAndKeys, TheDayViewAndThePicturePanelShowTheFocus) {
 TEST_F(ToolBarAndKeys, ReturnOrSpaceOnTheGridShowsTheDayOfTheCursor) {
     writeEvents("03/22/2024=Dentist\r\n03/21/2024=Haircut\r\n");
     TKalveroF& w = shown();
-    auto* grid = child<CalGrid>(w, "Cal");
-    auto* dayView = child<QPlainTextEdit>(w, "DayEvents");
-    auto* dateBox = child<QLineEdit>(w, "ydate");
+    auto* grid = &child<CalGrid>(w, u"Cal"_qs);
+    auto* dayView = &child<QPlainTextEdit>(w, u"DayEvents"_qs);
+    auto* dateBox = &child<QLineEdit>(w, u"ydate"_qs);
     ASSERT_EQ(dayView->toPlainText(), u""_qs); // 15 March has no event
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(dayView->toPlainText(), u""_qs); // moving alone shows nothing
@@ -216,15 +210,15 @@ TEST_F(ToolBarAndKeys, ReturnOrSpaceOnTheGridShowsTheDayOfTheCursor) {
 // window is too narrow to show the settings button.
 TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
     TKalveroF& w = shown();
-    auto* settingsMenu = w.findChild<QMenu*>(u"settings"_qs);
-    auto* legend = w.findChild<QWidget*>(u"LegendPanel"_qs);
-    auto* button = w.findChild<QToolButton*>(u"goSettings"_qs);
+    auto* settingsMenu = &child<QMenu>(w, u"settings"_qs);
+    auto* legend = &child<QWidget>(w, u"LegendPanel"_qs);
+    auto* button = &child<QToolButton>(w, u"goSettings"_qs);
     ASSERT_TRUE(settingsMenu && legend && button);
     for (const int width : {0, 200}) {
         SCOPED_TRACE(width);
         if (width) {
             // Pictures off lets the window be as narrow as that.
-            w.findChild<QAction*>(u"Display1"_qs)->trigger();
+            child<QAction>(w, u"Display1"_qs).trigger();
             w.resize(width, w.height());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::processEvents();
@@ -234,7 +228,7 @@ TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
             SCOPED_TRACE(target);
             QApplication::setActiveWindow(&w);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            auto* start = w.findChild<QWidget*>(QString::fromLatin1(target));
+            auto* start = &child<QWidget>(w, QString::fromLatin1(target));
             start->setFocus();
             const bool before = legend->isVisible();
             bool opened = false;
@@ -255,9 +249,9 @@ TEST_F(ToolBarAndKeys, F10OpensTheSettingsMenuFromAnywhere) {
 // day view's edit menu, and the editor's own commands at the caret.
 TEST_F(ToolBarAndKeys, ShiftF10OpensTheContextMenuOfTheFocusedControl) {
     TKalveroF& w = shown();
-    auto* editor = child<QPlainTextEdit>(w, "AllEvents");
-    auto* dayView = child<QPlainTextEdit>(w, "DayEvents");
-    auto* editorMenu = child<QMenu>(w, "Allpopup");
+    auto* editor = &child<QPlainTextEdit>(w, u"AllEvents"_qs);
+    auto* dayView = &child<QPlainTextEdit>(w, u"DayEvents"_qs);
+    auto* editorMenu = &child<QMenu>(w, u"Allpopup"_qs);
     dayView->setFocus();
     QWidget* popup = nullptr;
     QTimer::singleShot(0, &w, [&] {
@@ -270,7 +264,7 @@ TEST_F(ToolBarAndKeys, ShiftF10OpensTheContextMenuOfTheFocusedControl) {
     EXPECT_NE(qobject_cast<QMenu*>(popup), nullptr);
     EXPECT_NE(popup, editorMenu);
 
-    QTest::mouseClick(child<QToolButton>(w, "goSwitchButton"), Qt::LeftButton);
+    QTest::mouseClick(&child<QToolButton>(w, u"goSwitchButton"_qs), Qt::LeftButton);
     QApplication::setActiveWindow(&w);
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_F10, Qt::ShiftModifier);
@@ -286,23 +280,23 @@ TEST_F(ToolBarAndKeys, ShiftF10OpensTheContextMenuOfTheFocusedControl) {
 // from wherever the focus is.
 TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
     TKalveroF& w = shown();
-    auto* caption = child<QLabel>(w, "CalLabel");
-    auto* grid = child<CalGrid>(w, "Cal");
-    auto* editor = child<QPlainTextEdit>(w, "AllEvents");
+    auto* caption = &child<QLabel>(w, u"CalLabel"_qs);
+    auto* grid = &child<CalGrid>(w, u"Cal"_qs);
+    auto* editor = &child<QPlainTextEdit>(w, u"AllEvents"_qs);
     ASSERT_EQ(caption->text(), u"March 2024"_qs);
     struct Key {
         QWidget* target; // null: the grid, which has the focus
         QKeySequence keys;
         QString caption;
     };
-    QWidget* nextButton = child<QToolButton>(w, "goNextMonthButton");
+    QWidget* nextButton = &child<QToolButton>(w, u"goNextMonthButton"_qs);
     for (const Key& k :
          {Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageDown), u"April 2024"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::Key_PageUp), u"March 2024"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageUp), u"March 2023"_qs},
           Key{nullptr, QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_PageDown), u"March 2024"_qs},
           Key{nextButton, QKeySequence(Qt::Key_Space), u"April 2024"_qs},
-          Key{child<QLineEdit>(w, "ydate"), QKeySequence(Qt::ALT | Qt::Key_Home),
+          Key{&child<QLineEdit>(w, u"ydate"_qs), QKeySequence(Qt::ALT | Qt::Key_Home),
               u"March 2024"_qs}}) {
         SCOPED_TRACE(k.keys.toString().toStdString());
         QWidget* target = k.target ? k.target : grid;
@@ -316,7 +310,7 @@ TEST_F(ToolBarAndKeys, ToolBarCommandsRunFromTheKeyboard) {
     EXPECT_EQ(caption->text(), u"March 2024"_qs);
 
     QTest::keySequence(grid, QKeySequence(Qt::CTRL | Qt::Key_E));
-    EXPECT_EQ(child<QLabel>(w, "EventsLabel")->text(), u"Events Editor"_qs);
+    EXPECT_EQ(child<QLabel>(w, u"EventsLabel"_qs).text(), u"Events Editor"_qs);
     EXPECT_TRUE(editor->isVisible());
     editor->setFocus();
     QTest::keySequence(editor, QKeySequence::Save);
@@ -348,7 +342,7 @@ bool showsGlyph(const QImage& shot, const QImage& glyph) {
 TEST_F(ToolBarAndKeys, ToolBarButtonsShowTheirGlyphsAtTheirOwnSize) {
     TKalveroF& w = shown();
     int checked = 0;
-    for (QToolButton* button : child<QToolBar>(w, "ToolBar1")->findChildren<QToolButton*>()) {
+    for (QToolButton* button : child<QToolBar>(w, u"ToolBar1"_qs).findChildren<QToolButton*>()) {
         if (!button->isVisible() || button->icon().isNull())
             continue;
         SCOPED_TRACE(button->objectName().toStdString());
