@@ -91,9 +91,17 @@ void TKalveroF::goSwitchClick() {
         AllEvents->ensureFilled();
         memoStack->setCurrentWidget(AllEvents);
         EventsLabel->setText(QStringLiteral("Events Editor"));
+        // What the user types next goes into the editor he asked for.
+        AllEvents->setFocus(Qt::OtherFocusReason);
     } else {
+        // The editor going out of sight would hand its focus on to the day
+        // view; a keyboard user comes back to the grid instead. Focus kept
+        // elsewhere (a toolbar button, the date box) stays where it is.
+        const bool editorHadFocus = !focusWidget() || focusWidget() == AllEvents;
         memoStack->setCurrentWidget(DayEvents);
         EventsLabel->setText(QStringLiteral("Events"));
+        if (editorHadFocus)
+            Cal->setFocus(Qt::OtherFocusReason);
     }
 }
 
