@@ -476,7 +476,7 @@ TEST_F(PanelSwitches, DisplayImageOffInANarrowWindowTakesOffThePanelsWholeWidth)
         EXPECT_EQ(child<QScrollArea>(w, u"ScrollBox1"_qs).width(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_EQ(w.width(), c.narrowed) << c.width;
-        ASSERT_TRUE(w.FormClose());
+        ASSERT_TRUE(w.close());
         EXPECT_TRUE(
             readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(c.narrowed)))
             << c.width;
@@ -493,7 +493,7 @@ TEST_F(PanelSwitches, AStoredWidthBelowTheSmallestIsStoredAsTheWindowHasIt) {
     const int smallest = w.minimumSizeHint().width();
     ASSERT_GT(smallest, 299);
     EXPECT_EQ(w.width(), smallest);
-    ASSERT_TRUE(w.FormClose());
+    ASSERT_TRUE(w.close());
     EXPECT_TRUE(readFile(u"Kalvero7.ini"_qs).contains("Width=" + QByteArray::number(smallest)));
 }
 
@@ -514,7 +514,7 @@ TEST_F(PanelSwitches, StoredSizesAboveTheScreenAreHeldToTheScreen) {
         const QSize size = w.size();
         const int events = child<QWidget>(w, u"EventsPanel"_qs).height();
         const int image = child<QScrollArea>(w, u"ScrollBox1"_qs).width();
-        ASSERT_TRUE(w.FormClose());
+        ASSERT_TRUE(w.close());
         const QByteArray file = readFile(u"Kalvero7.ini"_qs);
         for (const QByteArray& kept :
              {"Width=" + QByteArray::number(size.width()),

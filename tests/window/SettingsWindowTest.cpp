@@ -329,7 +329,7 @@ TEST_F(SettingsWindow, FontSizesAtTheEndsOfTheRangeStartWithTheLargestSize) {
         const QFont font = dayViewMemo(w).font();
         EXPECT_EQ(font.pointSize(), c.points) << c.stored;
         EXPECT_EQ(font.pixelSize(), c.pixels) << c.stored;
-        EXPECT_TRUE(w.FormClose());
+        EXPECT_TRUE(w.close());
         EXPECT_EQ(stored(u"Settings"_qs, u"FontSize"_qs), QString::fromLatin1(c.storedAtClose));
     }
     EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -342,13 +342,13 @@ TEST_F(SettingsWindow, AConfirmedColourOfTheDayViewIsStoredAsConfirmed) {
     TKalveroF& w = start();
     ASSERT_EQ(textColor(&dayViewMemo(w), QPalette::Base), QColor(Qt::white));
     trigger(w, u"Backcolor1"_qs); // cancelled
-    EXPECT_TRUE(w.FormClose());
+    EXPECT_TRUE(w.close());
     EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"-2147483643"_qs);
 
     TKalveroF& next = start();
     dialogs.nextColor = clWhite;
     trigger(next, u"Backcolor1"_qs);
-    EXPECT_TRUE(next.FormClose());
+    EXPECT_TRUE(next.close());
     EXPECT_EQ(stored(u"Settings"_qs, u"Backcolor"_qs), u"16777215"_qs);
 }
 
