@@ -71,10 +71,8 @@ public:
     void FormActivate();
     bool FormClose();
 
-    // Shows the month of `date`. With `now`, today's cell is marked for a
-    // clock reading the caller has taken already.
+    // Shows the month of `date`.
     void ShowMonth(TDateTime date);
-    void ShowMonth(TDateTime date, TDateTime now);
     void CalDrawCell(QPainter& painter, int col, int row, const QRect& rect);
     // Shows the day of the grid's current cell, as a click on it does.
     void CalClick();
@@ -239,6 +237,9 @@ private:
 
     // Events and month grid.
     void ScanEvents();
+    // As ShowMonth(date), with today's cell marked for `now`, a clock reading
+    // the caller has taken already.
+    void ShowMonth(TDateTime date, TDateTime now);
     void SetCalborders();
     void Panel2Resize();
 
