@@ -1,4 +1,5 @@
 #include "support/WindowFixture.h"
+#include "support/WindowWidgets.h"
 
 #include "window/CalGrid.h"
 
@@ -90,9 +91,9 @@ TEST_F(EditorFocus, FocusOutsideTheEditorStaysWhereItIs) {
         SCOPED_TRACE(name);
         QWidget* elsewhere = child<QWidget>(w, name);
         elsewhere->setFocus();
-        w.goSwitch->trigger(); // back to the day view
+        trigger(w, u"goSwitch"_qs); // back to the day view
         EXPECT_EQ(focused(), QString::fromLatin1(name));
-        w.goSwitch->trigger(); // the editor again, with the focus
+        trigger(w, u"goSwitch"_qs); // the editor again, with the focus
         EXPECT_EQ(focused(), u"AllEvents"_qs);
     }
 }
