@@ -827,7 +827,7 @@ TEST_F(MainWindowNavigation, EveryReleaseOverTheGridShowsTheSelectedDay) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     ASSERT_EQ(monthGrid(w).defaultColWidth(), monthGrid(w).width() / 9);
 
-    w.setDayViewText(QStringLiteral("stale"));
+    dayViewMemo(w).setPlainText(QStringLiteral("stale"));
     const QPoint elsewhere = monthGrid(w).cellRect(2, 5).center();
     QTest::mouseRelease(&monthGrid(w), Qt::RightButton, Qt::NoModifier, elsewhere);
     EXPECT_EQ(selected(w), Cell(6, 3));
