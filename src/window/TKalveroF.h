@@ -86,8 +86,6 @@ public:
     // Returns whether it ran to its end.
     template <class F> bool guarded(F&& action);
 
-    void setDayViewText(const QString& text);
-
     // Window state.
     QString ExePath;
     QString IniName;
@@ -250,6 +248,7 @@ private:
     void SaveRandom1Click();
     // The day view's text as lines separated by CR LF.
     QString dayViewText() const;
+    void setDayViewText(const QString& text);
 
     // Voice messages.
     void playerNotify();
