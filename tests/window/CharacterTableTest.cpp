@@ -105,7 +105,9 @@ protected:
     TKalveroF& startWith(const QByteArray& events) {
         writeEvents(events);
         TKalveroF& w = start();
+        const QStringList atStartUp = dialogs.errors;
         clickCurrentCell(w);
+        EXPECT_EQ(dialogs.errors, atStartUp) << "showing the day raised";
         return w;
     }
     QString dayView(const TKalveroF& w) const { return dayViewShown(w); }

@@ -460,6 +460,7 @@ TEST_F(MainWindowClock, CaptionShowsDateAndTimeFromTheFirstTick) {
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Kalvero 7") + kBlanks9 + QString::fromLatin1(c.shown));
     }
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 // ---- Errors and help ----
@@ -536,6 +537,7 @@ TEST_F(MainWindowDayView, ListsTheGroupsInOrderAndQueuesVoiceMessages) {
     click(w, 7, 1); // 2 March: no texts
     EXPECT_EQ(dayViewShown(w), QString());
     EXPECT_TRUE(w.PlayList.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowDayView, RandomEventsFollowTheFixedPickSequence) {
@@ -559,6 +561,7 @@ TEST_F(MainWindowDayView, RandomEventsFollowTheFixedPickSequence) {
     trigger(w, u"RandomMessage1"_qs);
     clickCurrentCell(w);
     EXPECT_EQ(dayViewShown(w), QStringLiteral("Birthday\r\n\r\n"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowDayView, LoadRandomShowsTheFileAndLeavesTheListAlone) {
@@ -770,6 +773,7 @@ TEST_F(MainWindowNavigation, DateBoxShowsTheTypedMonthAndLeavesSelectionAndView)
 
     trigger(w, u"goNextMonth"_qs);
     EXPECT_EQ(captionShown(w), QStringLiteral("August 2025"));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowNavigation, StepsBeyondTheYearsOfTheCalendarChangeNothing) {
@@ -819,6 +823,7 @@ TEST_F(MainWindowNavigation, MarginColumnShowsThirtyDecember1899) {
     trigger(w, u"goPrevYear"_qs);
     EXPECT_EQ(captionShown(w), QStringLiteral("December 1898"));
     EXPECT_EQ(selected(w), Cell(0, 3));
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(MainWindowNavigation, EveryReleaseOverTheGridShowsTheSelectedDay) {

@@ -388,6 +388,7 @@ TEST_F(SettingsWindow, ALimeOnceColourReachesButtonAndFileAtOnceAndTheGridAtItsN
     trigger(w, u"goNow"_qs);
     EXPECT_EQ(cellOf(w, EncodeDate(2024, 3, 20))->CellTextColor, clLime);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(SettingsWindow, EachLegendButtonWritesItsOwnKeyAndNothingElse) {

@@ -45,7 +45,9 @@ protected:
         for (int col = 1; col < kGridCols; ++col)
             for (int row = 1; row < kGridRows; ++row)
                 if (w.grid.CalCells[col][row].CellDate == EncodeDate(2024, 3, day)) {
+                    const QStringList before = dialogs.errors;
                     chooseCell(w, col, row);
+                    EXPECT_EQ(dialogs.errors, before) << "showing day " << day << " raised";
                     return;
                 }
         FAIL() << "no cell shows day " << day;
