@@ -9,13 +9,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 namespace kalvero {
 
@@ -80,6 +85,74 @@ void offerFileName(QFileDialog& box, const QString& fileName) {
     }
     box.setDirectory(folder);
     edit->setText(fileName);
+}
+
+// Qt's dialog gives the size, type and date columns of its detail view
+// fixed widths that cut "176 bytes", "WMF Image" or a date with its time
+// short. Each column gets the width its header and the rows shown need; the
+// dialog grows to hold them, never beyond its screen, and the name column
+// takes what room is left. Run again whenever a folder has been read.
+void fitDetailColumns(QFileDialog& box) {
+    auto* tree = box.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree || !tree->model())
+        return;
+    const QAbstractItemView* view = tree; // where the column measure is public
+    QHeaderView* header = tree->header();
+    const int columns = header->count();
+    int others = 0;
+    QList<int> widths(columns, 0);
+    for (int i = 0; i < columns; ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        widths[i] = qMax(header->sectionSizeHint(i), view->sizeHintForColumn(i));
+        if (i > 0)
+            others += widths[i];
+    }
+    const int needed = others + (columns > 0 ? widths[0] : 0);
+    int room = tree->viewport()->width();
+    if (needed > room) {
+        const QScreen* screen = box.screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect();
+        // The window frame is the difference between frame and client widths.
+        const int frame = box.frameGeometry().width() - box.width();
+        const int most = available.isValid() ? available.width() - frame : box.width() + needed;
+        const int width = qMin(box.width() + needed - room, qMax(box.width(), most));
+        if (width > box.width()) {
+            room += width - box.width();
+            box.resize(width, box.height());
+            if (available.isValid()) {
+                // Moved back inside the screen where the wider dialog would
+                // stand out over its right edge.
+                QRect shown = box.frameGeometry();
+                if (shown.right() > available.right())
+                    shown.moveRight(available.right());
+                if (shown.left() < available.left())
+                    shown.moveLeft(available.left());
+                box.move(shown.topLeft());
+            }
+        }
+    }
+    for (int i = 1; i < columns; ++i)
+        if (widths[i] > header->sectionSize(i))
+            header->resizeSection(i, widths[i]);
+    if (columns > 0) {
+        int rest = room;
+        for (int i = 1; i < columns; ++i)
+            if (!header->isSectionHidden(i))
+                rest -= header->sectionSize(i);
+        header->resizeSection(0, qMax(widths[0], rest));
+    }
+}
+
+void fitDetailColumnsWhenShown(QFileDialog& box) {
+    QTimer::singleShot(0, &box, [&box] { fitDetailColumns(box); });
+    if (auto* model = box.findChild<QFileSystemModel*>()) {
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &box, [&box] {
+            // The rows of the folder are in the view once the event loop has
+            // passed on the model's changes.
+            QTimer::singleShot(0, &box, [&box] { fitDetailColumns(box); });
+        });
+    }
 }
 
 // `font` with what the user changed in the chooser, which opened showing
@@ -162,6 +235,7 @@ bool QtDialogs::executeOpenDialog(OpenDialogState& dialog) {
         box.selectNameFilter(filters[dialog.filterIndex - 1]);
     if (!dialog.fileName.isEmpty())
         offerFileName(box, dialog.fileName);
+    fitDetailColumnsWhenShown(box);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.fileName = box.selectedFiles().first();
