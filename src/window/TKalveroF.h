@@ -86,7 +86,9 @@ public:
     // Returns whether it ran to its end.
     template <class F> bool guarded(F&& action);
 
-    // Window state.
+    // Window state. The members keep the order they are built and torn down
+    // in; the access changes around them: public what callers and tests
+    // read, private the rest.
     QString ExePath;
     QString IniName;
     QString EventsFile;
