@@ -25,12 +25,6 @@ protected:
         return w;
     }
 
-    template <class T> static T* child(QWidget& window, const char* name) {
-        T* found = window.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
     static QString focused() {
         QWidget* w = QApplication::focusWidget();
         return w ? w->objectName() : QStringLiteral("<none>");
@@ -43,8 +37,8 @@ protected:
 TEST_F(EditorFocus, TheEditorTakesTheFocusAndTheGridGetsItBack) {
     writeEvents("12/24=Eve\r\n");
     TKalveroF& w = shown();
-    auto* editor = child<QPlainTextEdit>(w, "AllEvents");
-    auto* label = child<QLabel>(w, "EventsLabel");
+    auto* editor = &child<QPlainTextEdit>(w, u"AllEvents"_qs);
+    auto* label = &child<QLabel>(w, u"EventsLabel"_qs);
     const struct {
         const char* what;
         const char* from; // the focused control the switch is used from
@@ -56,7 +50,7 @@ TEST_F(EditorFocus, TheEditorTakesTheFocusAndTheGridGetsItBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QWidget* from = child<QWidget>(w, c.from);
+        QWidget* from = &child<QWidget>(w, QString::fromLatin1(c.from));
         from->setFocus();
         if (c.button)
             QTest::keyClick(from, Qt::Key_Space);
@@ -74,7 +68,7 @@ TEST_F(EditorFocus, TheEditorTakesTheFocusAndTheGridGetsItBack) {
         EXPECT_EQ(focused(), u"Cal"_qs);
     }
     // A click on the switch takes the focus into the editor too.
-    QTest::mouseClick(child<QToolButton>(w, "goSwitchButton"), Qt::LeftButton);
+    QTest::mouseClick(&child<QToolButton>(w, u"goSwitchButton"_qs), Qt::LeftButton);
     EXPECT_EQ(focused(), u"AllEvents"_qs);
     // The switch changes nothing else: the text is neither saved nor scanned.
     EXPECT_EQ(readFile(u"Kalvero.txt"_qs), QByteArray("12/24=Eve\r\n"));
@@ -85,11 +79,11 @@ TEST_F(EditorFocus, TheEditorTakesTheFocusAndTheGridGetsItBack) {
 // when the day view comes back.
 TEST_F(EditorFocus, FocusOutsideTheEditorStaysWhereItIs) {
     TKalveroF& w = shown();
-    QTest::keySequence(child<CalGrid>(w, "Cal"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QTest::keySequence(&child<CalGrid>(w, u"Cal"_qs), QKeySequence(Qt::CTRL | Qt::Key_E));
     ASSERT_EQ(focused(), u"AllEvents"_qs);
     for (const char* name : {"ydate", "goSaveButton"}) {
         SCOPED_TRACE(name);
-        QWidget* elsewhere = child<QWidget>(w, name);
+        QWidget* elsewhere = &child<QWidget>(w, QString::fromLatin1(name));
         elsewhere->setFocus();
         trigger(w, u"goSwitch"_qs); // back to the day view
         EXPECT_EQ(focused(), QString::fromLatin1(name));
