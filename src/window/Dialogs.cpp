@@ -3,6 +3,8 @@
 #include "ColorConvert.h"
 #include "platform/picture/PictureLoader.h"
 
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -19,6 +21,8 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -155,6 +159,75 @@ void fitDetailColumnsWhenShown(QFileDialog& box) {
     }
 }
 
+// A label shows a line break of its text as a line separator, which a text
+// layout breaks at; the text keeps its length.
+QString withLineSeparators(QString text) {
+    text.replace(u'\n', QChar::LineSeparator);
+    return text;
+}
+
+// The width of the widest line of `text` wrapped at word boundaries at
+// `width`; a run without a break makes a line wider than `width`.
+int widestLine(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(withLineSeparators(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return int(std::ceil(widest));
+}
+
+// `text` with a line break wherever a run without a break (a long path)
+// is wider than `width`; every character of it stays.
+QString breakLongRuns(const QString& text, const QFont& font, int width) {
+    QTextLayout layout(withLineSeparators(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QString broken;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        const QString part = text.mid(line.textStart(), line.textLength());
+        if (!broken.isEmpty() && !broken.back().isSpace())
+            broken += u'\n';
+        broken += part;
+    }
+    layout.endLayout();
+    return broken;
+}
+
+// Qt's message box wraps its text at word boundaries and caps its width
+// below the screen's: a word or path wider than the text's room at that cap
+// was cut off at the right edge. Such a run is broken over lines instead.
+class WholeTextBox final : public QMessageBox {
+public:
+    WholeTextBox(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+        : QMessageBox(icon, caption, QString(), Ok, parent) {
+        // A file name in a message is shown as it is, never read as markup.
+        setTextFormat(Qt::PlainText);
+        setText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Lays the box out at the width it will have.
+        QMessageBox::showEvent(event);
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!label)
+            return;
+        const int room = label->contentsRect().width();
+        if (room > 0 && widestLine(label->text(), label->font(), room) > room)
+            label->setText(breakLongRuns(label->text(), label->font(), room));
+    }
+};
+
 // `font` with what the user changed in the chooser, which opened showing
 // `shown` and closed on `chosen`. What was left alone keeps its value, so an
 // unchanged OK keeps a family that is not installed, and its style.
@@ -206,20 +279,18 @@ QString qtNameFilters(const QString& filter) {
 }
 
 void QtDialogs::showError(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvero"), errorBoxText(message),
-                    QMessageBox::Ok, parent_);
+    WholeTextBox box(QMessageBox::Critical, QStringLiteral("Kalvero"), errorBoxText(message),
+                     parent_);
     box.exec();
 }
 
 void QtDialogs::showMessage(const QString& message) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kalvero"), message, QMessageBox::Ok,
-                    parent_);
+    WholeTextBox box(QMessageBox::NoIcon, QStringLiteral("Kalvero"), message, parent_);
     box.exec();
 }
 
 void QtDialogs::showErrorDialog(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), message, QMessageBox::Ok,
-                    parent_);
+    WholeTextBox box(QMessageBox::Critical, QStringLiteral("Error"), message, parent_);
     box.exec();
 }
 
