@@ -1,5 +1,6 @@
 #include "platform/picture/MetafileHelper.h"
 
+#include "platform/Posix.h"
 #include "platform/picture/Decoders.h"
 #include "platform/picture/MetafileDrawing.h"
 
@@ -102,16 +103,7 @@ bool readInput(QByteArray& data) {
 }
 
 bool writeAll(const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(qMin<qint64>(size, 1 << 20)));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
+    return writeFully(STDOUT_FILENO, data, size);
 }
 
 bool writeHeader(qint64 width, qint64 height) {

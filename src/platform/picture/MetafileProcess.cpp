@@ -1,5 +1,6 @@
 #include "platform/picture/MetafileHelper.h"
 
+#include "platform/Posix.h"
 #include "platform/picture/Decoders.h"
 
 #include <QFileInfo>
@@ -41,24 +42,11 @@ QString besideExecutable(const char* name) {
     return QFileInfo(self).absolutePath() + u'/' + QString::fromLatin1(name);
 }
 
-bool writeAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
 // The file's bytes in an anonymous file, which the helper gets as its
 // standard input: it never sees a path, and nothing waits on a pipe.
 int inputFile(const QByteArray& data) {
     Fd fd{::memfd_create("kalvero-metafile", MFD_CLOEXEC)};
-    if (fd.fd < 0 || !writeAll(fd.fd, data.constData(), data.size()) ||
+    if (fd.fd < 0 || !writeFully(fd.fd, data.constData(), data.size()) ||
         ::lseek(fd.fd, 0, SEEK_SET) != 0)
         return -1;
     const int result = fd.fd;
