@@ -8,10 +8,12 @@
 #include "window/MemoLines.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QString>
 #include <QStringList>
@@ -119,6 +121,18 @@ inline void chooseCell(const QObject& window, int col, int row) {
                                    std::to_string(col) + ',' + std::to_string(row));
     }
     QTest::keyClick(&grid, Qt::Key_Return);
+}
+
+// Opens the replace dialog through its menu item, fills in what to find and
+// what to put in its place, and presses `button` ("Replace" or "ReplaceAll").
+inline void replaceThroughDialog(const QObject& window, const QString& find,
+                                 const QString& replacement,
+                                 const QString& button = QStringLiteral("ReplaceAll")) {
+    trigger(window, QStringLiteral("Replace1"));
+    auto& dialog = child<QDialog>(window, QStringLiteral("ReplaceDialog1"));
+    child<QLineEdit>(dialog, QStringLiteral("FindText")).setText(find);
+    child<QLineEdit>(dialog, QStringLiteral("ReplaceText")).setText(replacement);
+    child<QPushButton>(dialog, button).click();
 }
 
 // One tick of the window's clock timer.

@@ -120,12 +120,7 @@ protected:
         eventsEditor(w).setTextCursor(cursor);
     }
     static void replace(TKalveroF& w, const QString& find, const QString& repl) {
-        trigger(w, u"Replace1"_qs);
-        auto* dialog = w.findChild<QDialog*>(u"ReplaceDialog1"_s);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(find);
-        dialog->findChild<QLineEdit*>(u"ReplaceText"_s)->setText(repl);
-        dialog->findChild<QPushButton*>(u"ReplaceAll"_s)->click();
+        replaceThroughDialog(w, find, repl);
     }
     void save(TKalveroF& w) {
         if (!editorInFront(w))

@@ -59,11 +59,7 @@ protected:
     }
     static void replace(TKalveroF& w, const QString& find, const QString& repl,
                         const QString& button = u"Replace"_s) {
-        QDialog* dialog = replaceDialog(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(find);
-        dialog->findChild<QLineEdit*>(u"ReplaceText"_s)->setText(repl);
-        dialog->findChild<QPushButton*>(button)->click();
+        replaceThroughDialog(w, find, repl, button);
     }
 };
 

@@ -175,12 +175,7 @@ protected:
     }
 
     static void replace(TKalveroF& w, const QString& find, const QString& repl) {
-        trigger(w, u"Replace1"_qs);
-        auto* dialog = w.findChild<QDialog*>(u"ReplaceDialog1"_s);
-        ASSERT_NE(dialog, nullptr);
-        dialog->findChild<QLineEdit*>(u"FindText"_s)->setText(find);
-        dialog->findChild<QLineEdit*>(u"ReplaceText"_s)->setText(repl);
-        dialog->findChild<QPushButton*>(u"ReplaceAll"_s)->click();
+        replaceThroughDialog(w, find, repl);
     }
     static void caretAtLine(TKalveroF& w, int line, int column) {
         QTextCursor cursor(eventsEditor(w).document()->findBlockByNumber(line));
