@@ -124,16 +124,16 @@ void BM_ShowOneDay(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowOneDay)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-// The editor's fill after the first paint, in slices from the event loop,
-// and what the editor's document then takes.
-void BM_FillTheEditor(benchmark::State& state) {
+// Times `step` on a new window over the million events, and counts what it
+// adds to the resident memory.
+template <class Step> void timeOnANewWindow(benchmark::State& state, Step step) {
     double added = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto window = std::make_unique<TKalveroF>(millionEvents().services());
         const double before = residentMiB();
         state.ResumeTiming();
-        fillInTheEventLoop(*window);
+        step(*window);
         state.PauseTiming();
         added = residentMiB() - before;
         window.reset();
@@ -141,23 +141,17 @@ void BM_FillTheEditor(benchmark::State& state) {
     }
     state.counters["added_MiB"] = added;
 }
+
+// The editor's fill after the first paint, in slices from the event loop,
+// and what the editor's document then takes.
+void BM_FillTheEditor(benchmark::State& state) {
+    timeOnANewWindow(state, [](TKalveroF& window) { fillInTheEventLoop(window); });
+}
 BENCHMARK(BM_FillTheEditor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first switch, before the fill has begun: the user waits for all of it.
 void BM_FirstSwitchBeforeTheFill(benchmark::State& state) {
-    double added = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<TKalveroF>(millionEvents().services());
-        const double before = residentMiB();
-        state.ResumeTiming();
-        window->goSwitchClick();
-        state.PauseTiming();
-        added = residentMiB() - before;
-        window.reset();
-        state.ResumeTiming();
-    }
-    state.counters["added_MiB"] = added;
+    timeOnANewWindow(state, [](TKalveroF& window) { window.goSwitchClick(); });
 }
 BENCHMARK(BM_FirstSwitchBeforeTheFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 
