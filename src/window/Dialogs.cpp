@@ -380,4 +380,56 @@ bool QtDialogs::executeFontDialog(QFont& font, TColor& fontColor) {
     return true;
 }
 
+void HeldBackDialogs::release(Dialogs& target) {
+    target_ = &target;
+    // A box shown here may raise another one; each is taken off first.
+    while (!held_.empty()) {
+        const Held next = held_.front();
+        held_.erase(held_.begin());
+        show(next.box, next.message);
+    }
+}
+
+void HeldBackDialogs::show(Box box, const QString& message) {
+    if (!target_) {
+        held_.push_back({box, message});
+        return;
+    }
+    switch (box) {
+    case Box::Error:
+        target_->showError(message);
+        return;
+    case Box::Message:
+        target_->showMessage(message);
+        return;
+    case Box::ErrorDialog:
+        target_->showErrorDialog(message);
+        return;
+    }
+}
+
+void HeldBackDialogs::showError(const QString& message) {
+    show(Box::Error, message);
+}
+
+void HeldBackDialogs::showMessage(const QString& message) {
+    show(Box::Message, message);
+}
+
+void HeldBackDialogs::showErrorDialog(const QString& message) {
+    show(Box::ErrorDialog, message);
+}
+
+bool HeldBackDialogs::executeOpenDialog(OpenDialogState& dialog) {
+    return target_ && target_->executeOpenDialog(dialog);
+}
+
+bool HeldBackDialogs::executeColorDialog(TColor& color) {
+    return target_ && target_->executeColorDialog(color);
+}
+
+bool HeldBackDialogs::executeFontDialog(QFont& font, TColor& fontColor) {
+    return target_ && target_->executeFontDialog(font, fontColor);
+}
+
 } // namespace kalvero

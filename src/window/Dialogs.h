@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 namespace kalvero {
@@ -56,6 +58,35 @@ public:
 
 private:
     QWidget* parent_;
+};
+
+// Holds back the boxes raised before `release`, and then shows them, in
+// order, through the dialogs given; from there on everything goes straight
+// to those. The program makes its window through one, so that a box raised
+// while the window is made (a damaged month picture, say) shows over the
+// window on the screen rather than before it. A dialog asked for before the
+// release is not confirmed.
+class HeldBackDialogs final : public Dialogs {
+public:
+    void release(Dialogs& target);
+
+    void showError(const QString& message) override;
+    void showMessage(const QString& message) override;
+    void showErrorDialog(const QString& message) override;
+    bool executeOpenDialog(OpenDialogState& dialog) override;
+    bool executeColorDialog(TColor& color) override;
+    bool executeFontDialog(QFont& font, TColor& fontColor) override;
+
+private:
+    enum class Box { Error, Message, ErrorDialog };
+    struct Held {
+        Box box;
+        QString message;
+    };
+    void show(Box box, const QString& message);
+
+    Dialogs* target_ = nullptr;
+    std::vector<Held> held_;
 };
 
 } // namespace kalvero
