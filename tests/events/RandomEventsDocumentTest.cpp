@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "support/FileChecks.h"
 #include "support/QtPrinters.h"
 
 #include <QFile>
@@ -18,15 +19,8 @@ class RandomEventsDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    void writeBytes(const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray bytes() const {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    void writeBytes(const QByteArray& bytes) { putFile(path, bytes); }
+    QByteArray bytes() const { return fileBytes(path); }
 
     QTemporaryDir dir;
     QString path = dir.filePath(u"RandomEvents.txt"_s);
